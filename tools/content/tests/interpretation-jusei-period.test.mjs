@@ -6,7 +6,7 @@ import { loadBundle } from '../bundle.mjs';
 
 const CONTENT_DIR = fileURLToPath(new URL('../../../content', import.meta.url));
 
-const PERIODS = ['early', 'middle'];
+const PERIODS = ['early', 'middle', 'late'];
 const STARS = [
   '天報星', '天印星', '天貴星', '天恍星', '天南星', '天禄星',
   '天将星', '天堂星', '天胡星', '天極星', '天庫星', '天馳星',
