@@ -1,0 +1,47 @@
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startDesktop } from './webdriver.mjs';
+
+describe('desktop program', () => {
+  let desktop;
+  before(async () => {
+    desktop = await startDesktop();
+  });
+  after(async () => {
+    await desktop?.close();
+  });
+
+  test('opens its window on the embedded start page', async () => {
+    assert.equal(await desktop.url(), 'hoshido://app/index.html');
+    assert.equal(await desktop.title(), 'HOSHIDO');
+  });
+
+  test('shows the pillar from the wasm core and the version from the host', async () => {
+    const pillar = await desktop.waitFor(
+      `return document.querySelector('[data-testid="day-pillar"]')?.textContent`,
+    );
+    assert.equal(pillar, '戊午');
+    const version = await desktop.waitFor(
+      `const v = document.querySelector('[data-testid="app-version"]')?.textContent; return v !== '…' && v`,
+    );
+    assert.equal(version, '0.1.0');
+  });
+
+  test('the bridge rejects unknown commands with one message string', async () => {
+    const message = await desktop.execute(
+      `try { await window.__HOSHIDO__.invoke('no_such_command', {}); return 'resolved'; }
+       catch (e) { return typeof e === 'string' ? e : 'not a string: ' + e; }`,
+    );
+    assert.match(message, /no_such_command/);
+  });
+
+  test('serves paths the way the asset table resolves them', async () => {
+    const result = await desktop.execute(`
+      const get = async (p) => { const r = await fetch(p); return [r.status, r.headers.get('content-type'), (await r.text()).length > 0]; };
+      return { kantei: await get('/kantei/'), missing: await get('/no/such/file'), manifest: await get('/manifest.webmanifest') };
+    `);
+    assert.deepEqual(result.kantei, [200, 'text/html; charset=utf-8', true]);
+    assert.deepEqual(result.missing, [200, 'text/html; charset=utf-8', true]);
+    assert.deepEqual(result.manifest, [200, 'application/manifest+json', true]);
+  });
+});

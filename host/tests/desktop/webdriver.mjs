@@ -1,0 +1,109 @@
+// Drives the real desktop program through WebKitWebDriver (W3C WebDriver over
+// loopback HTTP). Run inside one X display and one D-Bus session with the host.
+import { spawn } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const hoshidoBinary = fileURLToPath(new URL('../../../build/bin/hoshido', import.meta.url));
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/**
+ * Starts WebKitWebDriver and a session on the desktop program. The program
+ * gets fresh data directories unless `env` says otherwise.
+ */
+export async function startDesktop({ env = {} } = {}) {
+  const port = await freePort();
+  const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-'));
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env: {
+      ...process.env,
+      GSK_RENDERER: 'cairo',
+      HOSHIDO_WEBVIEW_DATA_DIR: join(dataRoot, 'webview'),
+      XDG_CONFIG_HOME: join(dataRoot, 'config'),
+      ...env,
+    },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let driverLog = '';
+  driver.stderr.on('data', (d) => (driverLog += d));
+  const base = `http://127.0.0.1:${port}`;
+
+  async function call(method, path, body) {
+    const res = await fetch(base + path, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await res.json();
+    if (json.value && json.value.error) throw new Error(`${json.value.error}: ${json.value.message}`);
+    return json.value;
+  }
+
+  for (let i = 0; ; ++i) {
+    try {
+      await fetch(base + '/status');
+      break;
+    } catch (err) {
+      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog || err}`);
+      await sleep(100);
+    }
+  }
+  const session = await call('POST', '/session', {
+    capabilities: {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hoshidoBinary, args: ['--automation'] } },
+    },
+  });
+  const sid = session.sessionId;
+
+  const desktop = {
+    dataRoot,
+    /** Runs a script in the page and returns its value (promises are awaited). */
+    execute: (script, args = []) => call('POST', `/session/${sid}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+               Promise.resolve((async (...a) => { ${script} })(...Array.from(arguments).slice(0, -1)))
+                 .then((v) => done({ ok: v }), (e) => done({ err: String(e) }));`,
+      args,
+    }).then((r) => {
+      if (r && 'err' in r) throw new Error(r.err);
+      return r?.ok;
+    }),
+    url: () => call('GET', `/session/${sid}/url`),
+    title: () => call('GET', `/session/${sid}/title`),
+    windowRect: () => call('GET', `/session/${sid}/window/rect`),
+    screenshot: () => call('GET', `/session/${sid}/screenshot`),
+    /** Polls the page until `script` returns a truthy value. */
+    async waitFor(script, { timeout = 20000 } = {}) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const value = await desktop.execute(script);
+        if (value) return value;
+        if (Date.now() > end) throw new Error(`timed out waiting for: ${script}`);
+        await sleep(100);
+      }
+    },
+    async close() {
+      try {
+        await call('DELETE', `/session/${sid}`);
+      } catch {
+        // the window may already be gone
+      }
+      driver.kill();
+    },
+  };
+  return desktop;
+}
