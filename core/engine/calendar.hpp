@@ -1,0 +1,109 @@
+#pragma once
+// Solar-term calendar: the built-in table of 節入り instants indexed for
+// lookup, the school presets, birth-date validation and the calendar context
+// (koyomi) of a birth: its three pillars, governing term and solar-term year.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cycle.hpp"
+
+namespace hoshido::engine {
+
+struct ZokanTable;  // hidden-stem table, defined with the chart record
+
+// One solar-term entry of the built-in table.
+struct SolarTermPoint {
+  std::int64_t atMs = 0;
+  int monthShi = 0;      // branch of the month the term opens
+  std::string sekki;     // term name, e.g. "立春"
+  int calendarYear = 0;  // civil year of the table record holding the entry
+};
+
+struct CalendarIndex {
+  std::vector<SolarTermPoint> points;         // every entry, ascending by atMs
+  std::vector<SolarTermPoint> risshunPoints;  // the 立春 entries, same order
+};
+
+// Parses the calendar JSON ({"meta", "years": [{"year", "setsuiri": [...]}]}).
+// Throws EngineError "暦データの日時が不正です: <at>" for an unparsable
+// instant and "暦データの整合性エラー: 節入りが時系列順でない" when two
+// entries share an instant.
+CalendarIndex buildCalendarIndex(std::string_view calendarJson);
+
+// The index of the built-in table, built on first use and kept. A failed
+// build is not remembered: the next call tries again.
+const CalendarIndex& calendarIndex();
+
+// Index of the last point with atMs <= t, or nullopt.
+std::optional<std::size_t> findLastAtOrBefore(const std::vector<SolarTermPoint>& points, std::int64_t t);
+
+// "2026-02-04T05:02+09:00" (any offset, "Z", optional seconds and fraction)
+// to milliseconds since the epoch; nullopt when not a valid date-time.
+std::optional<std::int64_t> parseIsoInstant(std::string_view text);
+
+struct ClockTime {
+  int hour = 12;   // 0–23
+  int minute = 0;  // 0–59
+  friend constexpr bool operator==(const ClockTime&, const ClockTime&) = default;
+};
+
+struct SchoolPreset {
+  std::string_view id;
+  std::string_view label;
+  std::string_view yearBoundary;       // "risshun" (the only rule)
+  std::string_view setsuiriPrecision;  // "minute" or "day"
+  const ZokanTable* zokanTable = nullptr;
+  ClockTime unknownTimeFallback;
+  std::string_view ritsuunRounding;  // "round", "ceil", anything else rounds down
+  std::string_view zokanDayCount;    // "sameDayOne"; anything else counts as "sameDayZero"
+};
+
+inline constexpr std::string_view kDefaultSchoolId = "takao-standard";
+
+// The registry in display order: takao-standard, shugakuin.
+const std::vector<SchoolPreset>& schoolRegistry();
+// Throws EngineError "未知の流派です: <id>".
+const SchoolPreset& lookupSchool(std::string_view id);
+
+struct ChartInput {
+  CivilDate date;
+  std::optional<ClockTime> time;  // absent when the birth time is unknown
+  std::string gender = "female";  // "male" or "female"
+  std::string name;
+};
+
+// The program's starting input: 1990-06-15 12:00, female, no name.
+ChartInput defaultChartInput();
+
+// Month and day range checks; the message for the user, or nullopt when valid.
+// (Non-integer fields cannot reach a ChartInput; readers of untyped input
+// report them as "生年月日が未入力です", see chartInputFromJson.)
+std::optional<std::string> validateBirthDate(const ChartInput& input);
+
+struct GoverningSekki {
+  std::string name;
+  std::int64_t atMs = 0;
+};
+
+struct Koyomi {
+  Kanshi yearKanshi;
+  Kanshi monthKanshi;
+  Kanshi dayKanshi;
+  int daysFromSetsuiri = 1;
+  GoverningSekki governingSekki;
+  int setsunen = 0;  // civil year of the last 立春 at or before birth
+};
+
+struct KoyomiResult {
+  Koyomi koyomi;
+  std::vector<std::string> warnings;  // at most one
+};
+
+// Throws EngineError "暦データの範囲外です: y-m-d" or
+// "暦データの範囲外です（立春データなし）: <year>年".
+KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, const CalendarIndex& index);
+
+}  // namespace hoshido::engine
