@@ -1,0 +1,75 @@
+// Fixed choices of the settings, declared once, in display order.
+
+export const FORTUNE_MODULE_IDS = [
+  'basicPersonality',
+  'innerEssence',
+  'insenGogyo',
+  'daiunStart',
+  'lifeBiorhythm',
+  'wealthFortune',
+  'keyPersons',
+  'majorTurningPoints',
+] as const;
+export type FortuneModuleId = (typeof FORTUNE_MODULE_IDS)[number];
+
+export const PDF_THEMES = [
+  { id: 'default', label: 'ラグジュアリー・ゴールド', swatch: '#b45309' },
+  { id: 'mystic-purple', label: 'ミスティック・パープル', swatch: '#1e2a5e' },
+  { id: 'romantic-pink', label: 'ロマンティック・ピンク', swatch: '#db2777' },
+] as const;
+export type PdfThemeId = (typeof PDF_THEMES)[number]['id'];
+
+export const PRINT_PAGES = [
+  { id: 'energy', label: 'エネルギー・行動領域', description: '数理法＋宇宙盤のページ', defaultOn: true },
+  { id: 'zukai', label: '図解・家系', description: '相剋比和図＋十二親干法家系図のページ', defaultOn: true },
+  { id: 'unsei', label: '運勢（大運・年運）', description: '大運の旬一覧＋直近12年の年運表', defaultOn: false },
+  { id: 'hyakunen', label: '100年運表', description: '0〜100歳の年運一覧（2段組・初期OFF）', defaultOn: false },
+  { id: 'koyomi', label: '暦カレンダー（当月）', description: '当月の日運カレンダー（初期OFF）', defaultOn: false },
+] as const;
+export type PrintPageId = (typeof PRINT_PAGES)[number]['id'];
+
+export const PRINT_SECTIONS = [
+  { id: 'honshitsu', label: '本質・性格' },
+  { id: 'yosen', label: '人体星図（対人と社会の顔）' },
+  { id: 'jusei-period', label: '人生三期の運勢エネルギー' },
+  { id: 'tekishoku', label: '才能・適職' },
+  { id: 'shugoshin', label: '守護神の活かし方' },
+  { id: 'tenchusatsu', label: '宿命の天中殺' },
+] as const;
+export type PrintSectionId = (typeof PRINT_SECTIONS)[number]['id'];
+
+export const AGE_DISPLAY_MODES = [
+  {
+    id: 'man-nenrei',
+    label: '満年齢',
+    description: 'その年に迎える満年齢（指定年 − 戸籍の生まれ年）。一般のお客様に最も分かりやすい表示',
+  },
+  {
+    id: 'setsuiri',
+    label: '節入り基準',
+    description: '算命学上の年齢（指定年 − 節入り基準の生まれ年）。従来の表示で、専門家向け',
+  },
+  {
+    id: 'kazoedoshi',
+    label: '数え年',
+    description: '生まれた年を1歳とする伝統的な数え方（指定年 − 戸籍の生まれ年 ＋ 1）',
+  },
+] as const;
+export type AgeDisplayMode = (typeof AGE_DISPLAY_MODES)[number]['id'];
+
+export const AISHO_LAYOUT_IDS = ['normal', 'romance', 'friendship'] as const;
+export type AishoLayoutId = (typeof AISHO_LAYOUT_IDS)[number];
+
+export const CUSTOM_SECTION_TARGETS = [
+  { id: 'kantei', label: '鑑定文' },
+  { id: 'sogo', label: '総合診断' },
+  { id: 'aisho', label: '相性診断' },
+] as const;
+export type CustomSectionTarget = (typeof CUSTOM_SECTION_TARGETS)[number]['id'];
+
+export const TONES = [
+  { id: 'standard', label: '標準（バランス）' },
+  { id: 'assertive', label: '断定調（プロ鑑定師）' },
+  { id: 'gentle', label: '寄り添い（カウンセリング）' },
+] as const;
+export type Tone = (typeof TONES)[number]['id'];
