@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+// Runs hoshido-cli with the given arguments (shell words); stderrOnly keeps
+// standard error instead of standard output.
+CliRun cli(const std::string& args, bool stderrOnly = false) {
+  const std::string command = std::string(HOSHIDO_CLI) + " " + args + (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+}  // namespace
+
+TEST(Cli, ChartJson) {
+  const CliRun r = cli("chart --date 1990-06-15 --time 12:00 --gender female --json");
+  ASSERT_EQ(r.status, 0);
+  const auto j = nlohmann::json::parse(r.out);
+  const auto& m = j.at("bundle").at("meishiki");
+  EXPECT_EQ(m["insen"]["pillars"]["day"], nlohmann::json::parse(R"({"index":47,"kan":7,"shi":11})"));
+  EXPECT_EQ(m["yosen"]["stars"]["north"], "石門星");
+  EXPECT_EQ(m["input"]["name"], "");
+  EXPECT_EQ(m["input"]["time"], nlohmann::json::parse(R"({"hour":12,"minute":0})"));
+  EXPECT_EQ(m["schoolId"], "takao-standard");
+
+  const CliRun untimed = cli("chart --date 1984-02-05 --gender male --name 山田 --school shugakuin --start-year 2020 --json");
+  ASSERT_EQ(untimed.status, 0);
+  const auto u = nlohmann::json::parse(untimed.out)["bundle"]["meishiki"];
+  EXPECT_FALSE(u["input"].contains("time"));
+  EXPECT_EQ(u["input"]["name"], "山田");
+  EXPECT_EQ(u["schoolId"], "shugakuin");
+  EXPECT_EQ(u["warnings"].size(), 1u);
+}
+
+TEST(Cli, EngineErrorsAreJsonWithStatusZero) {
+  struct Case { const char* args; const char* error; };
+  const Case cases[] = {
+      {"chart --date 2023-02-29 --gender male --json", "2023年2月は28日までです"},
+      {"chart --date 1990-13-01 --gender male --json", "月は1〜12で入力してください"},
+      {"chart --date 1990-06-15 --gender male --school x --json", "未知の流派です: x"},
+      {"chart --date 1896-01-05 --gender female --json", "暦データの範囲外です: 1896-1-5"},
+      {"family --date 2070-01-10 --time 22:22 --gender male --json", "暦データの範囲外です: 2070-1-10"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json({{"error", c.error}})) << c.args;
+  }
+}
+
+TEST(Cli, FamilyJson) {
+  const CliRun r = cli("family --date 1990-06-15 --time 12:00 --gender male --json");
+  ASSERT_EQ(r.status, 0);
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["family"]["gender"], "male");
+  EXPECT_EQ(j["family"]["presentCount"], 6);
+  EXPECT_EQ(j["family"]["entries"][7]["label"], "妻");
+  EXPECT_EQ(j["family"]["entries"][0]["presence"], nlohmann::json::parse(R"(["year-zokan","month-zokan"])"));
+  EXPECT_EQ(j["family"]["entries"][0]["gogyo"], "土");
+  EXPECT_EQ(j["family"]["entries"][0]["inyo"], "陰");
+  EXPECT_EQ(j["graph"]["counts"], nlohmann::json::parse(R"({"hiwa":2,"sousei":3,"soukoku":4})"));
+  EXPECT_EQ(j["graph"]["nodes"][0]["pillar"], "day");
+  EXPECT_EQ(j["graph"]["nodes"][0]["pos"], nlohmann::json::parse(R"({"x":0.18,"y":0.28})"));
+  EXPECT_EQ(j["graph"]["edges"].size(), 15u);
+}
+
+TEST(Cli, MalformedArgumentsExitWithStatusTwo) {
+  const char* cases[] = {
+      "chart --date --gender male --json",
+      "chart --date 1990-06-15 --json",
+      "chart --date 1990/06/15 --gender male --json",
+      "chart --date 1990-06-xx --gender male --json",
+      "chart --date 1990-06-15 --gender other --json",
+      "chart --date 1990-06-15 --gender male --time 24:00 --json",
+      "chart --date 1990-06-15 --gender male --time 12 --json",
+      "chart --date 1990-06-15 --gender male --start-year soon --json",
+      "chart --date 1990-06-15 --gender male --colour red --json",
+      "chart --date 1990-06-15 --gender male stray --json",
+      "chart --date 1990-06-15 --date 1990-06-16 --gender male --json",
+      "family --date 1990-06-15 --gender male --name x --json",
+      "horoscope --date 1990-06-15",
+      "",
+  };
+  for (const char* args : cases) {
+    const CliRun r = cli(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(cli(args, true).out, "") << args;
+  }
+}
+
+TEST(Cli, TextSummary) {
+  const CliRun r = cli("chart --date 1990-06-15 --time 12:00 --gender female");
+  ASSERT_EQ(r.status, 0);
+  for (const char* part : {"庚午", "壬午", "辛亥", "龍高星", "天胡星", "寅卯天中殺", "土50", "推逆局"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+  const CliRun error = cli("chart --date 2023-02-29 --gender male", true);
+  EXPECT_EQ(error.status, 1);
+  EXPECT_NE(error.out.find("2023年2月は28日までです"), std::string::npos);
+}

@@ -1,0 +1,80 @@
+// Installs the real text bundle merged from content/ by the project's merge
+// script, as the build seals it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "texts/catalogue.hpp"
+#include "texts/install.hpp"
+#include "texts_fixture.hpp"
+
+using namespace hoshido::texts;
+
+namespace {
+
+// Merges content/ into one bundle text; empty when node is not available.
+std::string mergedBundle() {
+  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "hoshido-texts-bundle.json";
+  const std::string source = HOSHIDO_SOURCE_DIR;
+  const std::string command = "node \"" + source + "/tools/content/merge.mjs\" \"" + source + "/content\" \"" +
+                              out.string() + "\"";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(out, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class TextsRealBundle : public texts_test::TextsTest {};
+
+TEST_F(TextsRealBundle, InstallsWith127CatalogueEntriesInCatalogueOrder) {
+  const std::string bundle = mergedBundle();
+  if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
+  install(bundle);
+  const auto& catalogue = textCatalogue();
+  ASSERT_EQ(catalogue.size(), 127u);
+
+  // Categories follow one another in the fixed order with the expected counts.
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"center", 10}, {"jusei", 12}, {"gogyo", 5}, {"kakukyoku", 5}, {"nikkan", 4},
+      {"ihouho", 9},  {"tenchusatsu", 6}, {"yosen", 40}, {"juseiPeriod", 36}};
+  std::vector<std::pair<std::string, int>> runs;
+  for (const CatalogueEntry& e : catalogue) {
+    if (runs.empty() || runs.back().first != e.category) runs.emplace_back(std::string(e.category), 0);
+    ++runs.back().second;
+  }
+  EXPECT_EQ(runs, expected);
+
+  // Within a category, the bundle's key order; positions and periods in their fixed order.
+  EXPECT_EQ(catalogue.front().id, "center:貫索星");
+  EXPECT_EQ(catalogue[10].id, "jusei:天報星");
+  EXPECT_EQ(catalogue[22].id, "gogyo:木");
+  EXPECT_EQ(catalogue[27].id, "kakukyoku:jusei-kaku");
+  EXPECT_EQ(catalogue[32].id, "nikkan:kangou");
+  EXPECT_EQ(catalogue[36].id, "ihouho:半会");
+  EXPECT_EQ(catalogue[45].id, "tenchusatsu:子丑");
+  EXPECT_EQ(catalogue[51].id, "yosen:north:貫索星");
+  EXPECT_EQ(catalogue[61].id, "yosen:south:貫索星");
+  EXPECT_EQ(catalogue[81].id, "yosen:west:貫索星");
+  EXPECT_EQ(catalogue[91].id, "jusei-period:early:天報星");
+  EXPECT_EQ(catalogue.back().id, "jusei-period:late:天馳星");
+  for (const CatalogueEntry& e : catalogue) {
+    EXPECT_FALSE(e.defaultParagraphs.empty()) << e.id;
+    EXPECT_EQ(catalogueEntry(e.id), &e);
+  }
+  // Every pattern passage names its pattern in 「…」.
+  EXPECT_EQ(catalogueEntry("kakukyoku:jusei-kaku")->label, "格局「従生格」");
+  EXPECT_EQ(catalogueEntry("kakukyoku:suitaku-kyoku")->label, "格局「推拓局」");
+  // Every passage has its two tone variants.
+  for (const CatalogueEntry& e : catalogue) {
+    EXPECT_NE(resolvePassage(e.id, {}, Tone::assertive), e.defaultParagraphs) << e.id;
+    EXPECT_NE(resolvePassage(e.id, {}, Tone::gentle), e.defaultParagraphs) << e.id;
+  }
+}
