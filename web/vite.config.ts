@@ -1,14 +1,24 @@
 import { resolve } from 'node:path';
 import { defineConfig } from 'vitest/config';
+import type { Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 
 const root = import.meta.dirname;
+
+// The self-hosted faces keep the family names the style sheets ask for.
+const fontFamilyNames: Plugin = {
+  name: 'hoshido-font-family-names',
+  transform(code, id) {
+    if (!id.includes('@fontsource-variable/noto-s')) return undefined;
+    return code.replaceAll("'Noto Sans JP Variable'", "'Noto Sans JP'").replaceAll("'Noto Serif JP Variable'", "'Noto Serif JP'");
+  },
+};
 // The WebAssembly core is built by CMake (preset "wasm") before the page.
 const wasmDir = resolve(root, '../build/wasm/bin');
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [fontFamilyNames, react(), tailwindcss()],
   resolve: {
     alias: { '@core-wasm': resolve(wasmDir, 'hoshido-core.mjs') },
   },
@@ -27,5 +37,6 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/test/setupCore.ts'],
   },
 });

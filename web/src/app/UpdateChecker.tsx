@@ -1,0 +1,4 @@
+/** Place of the automatic update check and its corner card. */
+export function UpdateChecker() {
+  return null;
+}
