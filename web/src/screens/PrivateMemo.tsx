@@ -1,21 +1,21 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { pageStorage } from '../records/keyValueStorage';
 
 export const MEMO_KEY = 'kantei_private_memo';
 const MEMO = '\u{1F4DD}';
 
+function readMemo(): string {
+  try {
+    return pageStorage().getItem(MEMO_KEY) ?? '';
+  } catch {
+    return ''; // an unreadable memo starts empty
+  }
+}
+
 /** One floating memo for the whole program; never printed. */
 export function PrivateMemo() {
   const [open, setOpen] = useState(false);
-  const [text, setText] = useState('');
-
-  useEffect(() => {
-    try {
-      setText(pageStorage().getItem(MEMO_KEY) ?? '');
-    } catch {
-      // an unreadable memo starts empty
-    }
-  }, []);
+  const [text, setText] = useState(readMemo);
 
   const change = (value: string) => {
     setText(value);

@@ -1,3 +1,9 @@
-// Loads the user dictionary once the screen opens and hands it to the
-// appraisal state. Filled in when the dictionary store is wired.
-export function dictionaryHandOver(): void {}
+// The user dictionary is loaded once the screen opens; every change of it
+// recomputes the open chart through the appraisal state.
+import { dictionaryStore, setOverridesHandler } from '../records/dictionaryStore';
+import { appraisalStore } from './appraisalStore';
+
+export function dictionaryHandOver(): void {
+  setOverridesHandler((overrides) => appraisalStore().getState().setTextOverrides(overrides));
+  void dictionaryStore.getState().load();
+}

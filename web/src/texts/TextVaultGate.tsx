@@ -1,20 +1,29 @@
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
-import { loadTextVault } from './textVault';
+import { useEffect, useState, type ReactNode } from 'react';
+import { loadTextVault, type LoadResult } from './textVault';
 
 type GateState = { status: 'loading' } | { status: 'ready' } | { status: 'error'; message: string };
+
+const settled = (result: LoadResult): GateState =>
+  result.ok ? { status: 'ready' } : { status: 'error', message: result.error || '原因不明のエラー' };
 
 /** Shows its children only once the appraisal texts are installed. */
 export function TextVaultGate({ children }: { children: ReactNode }) {
   const [state, setState] = useState<GateState>({ status: 'loading' });
 
-  const load = useCallback(() => {
-    setState({ status: 'loading' });
-    void loadTextVault().then((result) =>
-      setState(result.ok ? { status: 'ready' } : { status: 'error', message: result.error || '原因不明のエラー' }),
-    );
+  useEffect(() => {
+    let live = true;
+    void loadTextVault().then((result) => {
+      if (live) setState(settled(result));
+    });
+    return () => {
+      live = false;
+    };
   }, []);
 
-  useEffect(load, [load]);
+  const retry = () => {
+    setState({ status: 'loading' });
+    void loadTextVault().then((result) => setState(settled(result)));
+  };
 
   if (state.status === 'ready') return <>{children}</>;
   if (state.status === 'loading') {
@@ -30,7 +39,7 @@ export function TextVaultGate({ children }: { children: ReactNode }) {
         </p>
         <button
           type="button"
-          onClick={load}
+          onClick={retry}
           className="rounded-lg bg-amber-500 px-5 py-2 text-sm font-bold text-stone-900 hover:bg-amber-400"
         >
           再試行
