@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -115,4 +116,20 @@ TEST(Cli, TextSummary) {
   const CliRun error = cli("chart --date 2023-02-29 --gender male", true);
   EXPECT_EQ(error.status, 1);
   EXPECT_NE(error.out.find("2023年2月は28日までです"), std::string::npos);
+}
+
+// A few hundred random births against the separately written calculation in
+// crosscheck/charts.py (run it by hand with --births 5000 for the full sweep).
+TEST(Cli, RandomBirthsAgreeWithTheIndependentCalculation) {
+  if (std::system("/usr/bin/python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+  const std::string command = std::string("/usr/bin/python3 ") + HOSHIDO_SOURCE_DIR +
+                              "/core/tests/crosscheck/charts.py --births 300 --seed 7 --cli " + HOSHIDO_CLI + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
+  EXPECT_NE(out.find("differences 0"), std::string::npos) << out;
 }
