@@ -16,15 +16,17 @@ describe('desktop program', () => {
     assert.equal(await desktop.title(), 'HOSHIDO');
   });
 
-  test('shows the pillar from the wasm core and the version from the host', async () => {
-    const pillar = await desktop.waitFor(
-      `return document.querySelector('[data-testid="day-pillar"]')?.textContent`,
+  test('installs the sealed texts and shows the default chart computed by the wasm core', async () => {
+    const dayPillar = await desktop.waitFor(
+      `const s = document.querySelector('[data-testid="stem-day"] div')?.textContent;
+       const b = document.querySelector('[data-testid="branch-day"] div')?.textContent;
+       return s && b && s + b`,
     );
-    assert.equal(pillar, '戊午');
-    const version = await desktop.waitFor(
-      `const v = document.querySelector('[data-testid="app-version"]')?.textContent; return v !== '…' && v`,
-    );
-    assert.equal(version, '0.1.0');
+    assert.equal(dayPillar, '辛亥');
+  });
+
+  test('a host call round-trips through the bridge', async () => {
+    assert.equal(await desktop.execute(`return window.__HOSHIDO__.invoke('app.version', {})`), '0.1.0');
   });
 
   test('the bridge rejects unknown commands with one message string', async () => {
