@@ -35,9 +35,9 @@ TEST(Aisho, BranchMatchesInTheirOrder) {
        {"害 日支-日支 配偶者宮", "半会 月支-日支", "半会 日支-月支", "三合会局 年支・日支-月支", "害 月支-月支",
         "刑 日支-年支"}},
       // Equal stems on opposite branches: 対冲, never 納音.
-      {{"甲子", "甲子", "甲子"}, {"甲午", "丙寅", "戊辰"},
-       {"大半会 日支-日支 配偶者宮", "対冲 年支-年支", "対冲 月支-年支", "対冲 日支-年支", "大半会 年支-日支",
-        "大半会 月支-日支"}},
+      {{"甲子", "甲子", "甲子"}, {"甲午", "丙寅", "甲辰"},
+       {"大半会 日支-日支 配偶者宮", "大半会 年支-日支", "大半会 月支-日支", "対冲 年支-年支", "対冲 月支-年支",
+        "対冲 日支-年支"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(aishoMatches(pillars(c.p1[0], c.p1[1], c.p1[2]), pillars(c.p2[0], c.p2[1], c.p2[2]))),
@@ -49,12 +49,16 @@ TEST(Aisho, BranchMatchesInTheirOrder) {
 TEST(Aisho, ThreeBranchUnionsInBothDirections) {
   // Person 1 holds 申 and 子 (year, day), person 2 辰 (day): a spouse-palace union.
   const auto forward = aishoMatches(pillars("甲申", "丁卯", "丙子"), pillars("丁卯", "丁卯", "甲辰"));
-  EXPECT_EQ(describe(forward)[0], "三合会局 年支・日支-日支 配偶者宮");
+  EXPECT_EQ(describe(forward), (Lines{"半会 日支-日支 配偶者宮", "三合会局 年支・日支-日支 配偶者宮", "害 月支-日支",
+                                     "刑 日支-年支", "刑 日支-月支"}));
   // The mirror: person 2 holds the pair, person 1 the third branch.
   const auto backward = aishoMatches(pillars("丁卯", "丁卯", "甲辰"), pillars("甲申", "丁卯", "丙子"));
-  EXPECT_EQ(describe(backward)[0], "三合会局 日支-年支・日支 配偶者宮");
+  EXPECT_EQ(describe(backward), (Lines{"半会 日支-日支 配偶者宮", "三合会局 日支-年支・日支 配偶者宮", "刑 年支-日支",
+                                      "刑 月支-日支", "害 日支-月支"}));
   // Only three different branches count; a pair holding the same branch twice is skipped.
-  EXPECT_TRUE(aishoMatches(pillars("甲申", "丙申", "丁卯"), pillars("丁卯", "丁卯", "丁卯")).empty());
+  for (const AishoMatch& m : aishoMatches(pillars("甲申", "壬申", "丁卯"), pillars("丁卯", "丁卯", "甲子"))) {
+    EXPECT_NE(m.kind, InteractionKind::sangouKaikyoku) << m.combination();
+  }
 }
 
 TEST(Aisho, DayStemRelation) {
