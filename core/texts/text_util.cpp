@@ -28,6 +28,9 @@ bool isJsWhiteSpace(char32_t c) {
 
 }  // namespace
 
+char32_t firstChar(std::string_view text, std::size_t& length) { return decodeAt(text, 0, length); }
+bool isWhiteSpaceChar(char32_t c) { return isJsWhiteSpace(c); }
+
 std::string_view trimView(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {

@@ -23,6 +23,11 @@ std::size_t charCount(std::string_view text);
 // Text without its last character (code point); "" for "".
 std::string_view dropLastChar(std::string_view text);
 
+// The first character (code point) of non-empty UTF-8 text and its byte length.
+char32_t firstChar(std::string_view text, std::size_t& length);
+// Whether the page's trim removes this character.
+bool isWhiteSpaceChar(char32_t c);
+
 // Replaces every occurrence of `from` (non-empty) left to right; replaced text
 // is not searched again.
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
