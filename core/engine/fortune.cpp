@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/error.hpp"
+#include "engine/meishiki.hpp"
 #include "engine/stars.hpp"
 
 namespace hoshido::engine {

@@ -12,9 +12,10 @@
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
 #include "engine/isouhou.hpp"
-#include "engine/meishiki.hpp"
 
 namespace hoshido::engine {
+
+struct Meishiki;  // the chart record (meishiki.hpp), read by every function below
 
 // ---- Fortune rows -------------------------------------------------------------
 

@@ -67,7 +67,7 @@ Meishiki computeMeishiki(const ChartInput& input, const SchoolPreset& school, co
 
 ChartBundleResult buildChartBundle(const ChartInput& input, std::string_view schoolId,
                                    const TextOverrides& textOverrides, std::string_view tone,
-                                   const InterpretationComposer& composer) {
+                                   const InterpretationComposer& composer, std::optional<int> nenunStartYear) {
   ChartBundleResult result;
   const SchoolPreset* school = nullptr;
   try {
@@ -83,7 +83,12 @@ ChartBundleResult buildChartBundle(const ChartInput& input, std::string_view sch
   try {
     verifyEngineTables();
     MeishikiOptions options{&textOverrides, std::string(tone), composer};
-    result.bundle = ChartBundle{computeMeishiki(input, *school, calendarIndex(), options)};
+    const CalendarIndex& index = calendarIndex();
+    ChartBundle bundle{computeMeishiki(input, *school, index, options), {}, {}, {}};
+    bundle.daiun = computeDaiun(bundle.meishiki, *school, index);
+    if (nenunStartYear) bundle.nenun = computeNenun(bundle.meishiki, *nenunStartYear, 12);
+    bundle.uchuban = computeUchuban(bundle.meishiki.insen.pillars);
+    result.bundle = std::move(bundle);
   } catch (const std::exception& e) {
     const std::string_view message = e.what();
     result.error = message.empty() ? "計算中に不明なエラーが発生しました" : std::string(message);

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/calendar.hpp"
+#include "engine/fortune.hpp"
 #include "engine/insen.hpp"
 #include "engine/readings.hpp"
 #include "engine/stars.hpp"
+#include "engine/uchuban.hpp"
 
 namespace hoshido::engine {
 
@@ -67,10 +69,12 @@ struct Meishiki {
 Meishiki computeMeishiki(const ChartInput& input, const SchoolPreset& school, const CalendarIndex& index,
                          const MeishikiOptions& options = {});
 
-// Luck periods (daiun), annual rows (nenun) and the cosmic board (uchuban)
-// are not computed yet; the bundle holds the chart record only.
+// What the appraisal screens compute together for the current person.
 struct ChartBundle {
   Meishiki meishiki;
+  Daiun daiun;
+  std::vector<FortuneRow> nenun;  // twelve annual rows from the start year
+  Board uchuban;
 };
 
 // Exactly one of bundle and error is set; error is the user's message.
@@ -79,9 +83,13 @@ struct ChartBundleResult {
   std::string error;
 };
 
+// nenunStartYear is the first annual row's year: the civil year when the
+// program started, minus 1 (the core reads no clock). Without one the bundle
+// carries no annual rows.
 ChartBundleResult buildChartBundle(const ChartInput& input, std::string_view schoolId,
                                    const TextOverrides& textOverrides = {}, std::string_view tone = {},
-                                   const InterpretationComposer& composer = {});
+                                   const InterpretationComposer& composer = {},
+                                   std::optional<int> nenunStartYear = std::nullopt);
 
 // Checks the built-in constant tables (hidden stems, guardians) once; throws
 // EngineError with the first problem found. Later calls repeat the verdict

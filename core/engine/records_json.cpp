@@ -1,6 +1,7 @@
 #include "engine/records_json.hpp"
 
 #include "engine/error.hpp"
+#include "engine/fortune_json.hpp"
 
 namespace hoshido::engine {
 
@@ -134,7 +135,12 @@ Json toJson(const Meishiki& m) {
           {"warnings", m.warnings}};
 }
 
-Json toJson(const ChartBundle& bundle) { return {{"meishiki", toJson(bundle.meishiki)}}; }
+Json toJson(const ChartBundle& bundle) {
+  return {{"meishiki", toJson(bundle.meishiki)},
+          {"daiun", toJson(bundle.daiun)},
+          {"nenun", toJson(bundle.nenun)},
+          {"uchuban", toJson(bundle.uchuban)}};
+}
 
 Json toJson(const FamilyTree& family) {
   Json entries = Json::array();
@@ -211,7 +217,7 @@ ChartInput chartInputFromJson(const nlohmann::json& input) {
 
 ChartBundleResult buildChartBundleFromJson(const nlohmann::json& input, std::string_view schoolId,
                                            const TextOverrides& textOverrides, std::string_view tone,
-                                           const InterpretationComposer& composer) {
+                                           const InterpretationComposer& composer, std::optional<int> nenunStartYear) {
   ChartInput typed;
   try {
     lookupSchool(schoolId);
@@ -219,7 +225,7 @@ ChartBundleResult buildChartBundleFromJson(const nlohmann::json& input, std::str
   } catch (const EngineError& e) {
     return {std::nullopt, e.what()};
   }
-  return buildChartBundle(typed, schoolId, textOverrides, tone, composer);
+  return buildChartBundle(typed, schoolId, textOverrides, tone, composer, nenunStartYear);
 }
 
 }  // namespace hoshido::engine

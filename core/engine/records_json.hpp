@@ -38,6 +38,7 @@ ChartInput chartInputFromJson(const nlohmann::json& input);
 // school, then the date fields, then the rest.
 ChartBundleResult buildChartBundleFromJson(const nlohmann::json& input, std::string_view schoolId,
                                            const TextOverrides& textOverrides = {}, std::string_view tone = {},
-                                           const InterpretationComposer& composer = {});
+                                           const InterpretationComposer& composer = {},
+                                           std::optional<int> nenunStartYear = std::nullopt);
 
 }  // namespace hoshido::engine

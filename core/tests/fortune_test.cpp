@@ -281,3 +281,20 @@ TEST(Fortune, HundredYearRows) {
     EXPECT_EQ(rows[static_cast<std::size_t>(c.age)].opensPeriod, c.opens) << c.age;
   }
 }
+
+TEST(ChartBundleFortunes, BundleCarriesLuckPeriodsAnnualRowsAndBoard) {
+  const ChartBundleResult r = buildChartBundle(birth(1990, 6, 15, kNoon, "female"), "takao-standard", {}, {}, {}, 2025);
+  ASSERT_TRUE(r.bundle) << r.error;
+  EXPECT_EQ(r.bundle->daiun.ritsuun, 3);
+  ASSERT_EQ(r.bundle->nenun.size(), 12u);
+  EXPECT_EQ(r.bundle->nenun.front().at->year, 2025);
+  EXPECT_EQ(r.bundle->nenun.back().at->year, 2036);
+  EXPECT_EQ(r.bundle->uchuban.angles.day, 192);
+
+  // Without a start year the bundle has no annual rows; everything else stands.
+  EXPECT_TRUE(buildChartBundle(birth(1990, 6, 15, kNoon, "female"), "takao-standard").bundle->nenun.empty());
+
+  // A luck-period failure is the bundle's error.
+  EXPECT_EQ(buildChartBundle(birth(2070, 1, 10, kNoon, "female"), "takao-standard", {}, {}, {}, 2025).error,
+            "立運計算: 暦データの範囲外です");
+}

@@ -151,7 +151,9 @@ TEST(ChartRecordJson, MembersInOrderAndValueForms) {
   EXPECT_EQ(m["kakukyoku"][0]["id"], "suigyaku-kyoku");
   EXPECT_EQ(m["interpretation"], Json::parse(R"({"sections": []})"));
   EXPECT_EQ(m["warnings"], Json::array());
-  EXPECT_FALSE(j.contains("daiun"));
+  std::vector<std::string> bundleKeys;
+  for (const auto& [key, value] : j.items()) bundleKeys.push_back(key);
+  EXPECT_EQ(bundleKeys, (std::vector<std::string>{"meishiki", "daiun", "nenun", "uchuban"}));
 }
 
 TEST(ChartRecordJson, UntypedInputKeepsTheOrderOfChecks) {
