@@ -1,43 +1,113 @@
 #include "bridge.hpp"
 
+#include <memory>
+
 #include "config.hpp"
 
 namespace hoshido::host {
 
-bool CommandBridge::add(std::string name, CommandHandler handler) {
-  return commands_.emplace(std::move(name), std::move(handler)).second;
+namespace {
+
+const char* kindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::String: return "a string";
+    case ArgKind::Integer: return "an integer";
+    case ArgKind::Number: return "a number";
+    case ArgKind::Boolean: return "a boolean";
+    case ArgKind::Array: return "an array";
+    case ArgKind::Object: return "an object";
+  }
+  return "?";
+}
+
+bool hasKind(const nlohmann::json& value, ArgKind kind) {
+  switch (kind) {
+    case ArgKind::String: return value.is_string();
+    case ArgKind::Integer: return value.is_number_integer();
+    case ArgKind::Number: return value.is_number();
+    case ArgKind::Boolean: return value.is_boolean();
+    case ArgKind::Array: return value.is_array();
+    case ArgKind::Object: return value.is_object();
+  }
+  return false;
+}
+
+// "" when the arguments fit the declaration, otherwise what is wrong.
+std::string checkArgs(const std::vector<Param>& params, const nlohmann::json& args) {
+  if (!args.is_object()) return "expected an object of arguments";
+  for (const Param& param : params) {
+    const auto it = args.find(param.name);
+    if (it == args.end() || it->is_null()) {
+      if (param.optional) continue;
+      return "missing argument " + param.name;
+    }
+    if (!hasKind(*it, param.kind)) return "argument " + param.name + " must be " + kindName(param.kind);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string invalidArgsMessage(std::string_view command, std::string_view detail) {
+  return "invalid args for command " + std::string(command) + ": " + std::string(detail);
+}
+
+bool CommandBridge::add(std::string name, std::vector<Param> params, SyncHandler handler) {
+  return addAsync(std::move(name), std::move(params),
+                  [handler = std::move(handler)](const nlohmann::json& args, Reply reply) { reply(handler(args)); });
+}
+
+bool CommandBridge::addAsync(std::string name, std::vector<Param> params, AsyncHandler handler) {
+  return commands_.emplace(std::move(name), Command{std::move(params), std::move(handler)}).second;
 }
 
 void CommandBridge::grant(std::string_view window, std::string name) {
   grants_[std::string(window)].insert(std::move(name));
 }
 
-Result CommandBridge::dispatch(std::string_view window, std::string_view origin, std::string_view name,
-                               const nlohmann::json& args) const {
-  if (origin != kOrigin) return Result::error("command " + std::string(name) + " refused: foreign origin");
+bool CommandBridge::isGranted(std::string_view window, std::string_view name) const {
   const auto granted = grants_.find(window);
-  if (granted == grants_.end() || !granted->second.contains(name)) {
-    return Result::error("command " + std::string(name) + " not allowed for window " + std::string(window));
+  return granted != grants_.end() && granted->second.contains(name);
+}
+
+void CommandBridge::dispatch(std::string_view window, std::string_view origin, std::string_view name,
+                             const nlohmann::json& args, const Reply& reply) const {
+  const std::string command(name);
+  if (origin != kOrigin) return reply(Result::error("command " + command + " refused: foreign origin"));
+  const auto found = commands_.find(name);
+  if (found == commands_.end()) return reply(Result::error("command " + command + " not found"));
+  if (!isGranted(window, name)) {
+    return reply(Result::error("command " + command + " not allowed for window " + std::string(window)));
   }
-  const auto command = commands_.find(name);
-  if (command == commands_.end()) return Result::error("command " + std::string(name) + " not found");
-  if (!args.is_object()) return Result::error("invalid args for command " + std::string(name) + ": expected an object");
+  if (const std::string wrong = checkArgs(found->second.params, args); !wrong.empty()) {
+    return reply(Result::error(invalidArgsMessage(command, wrong)));
+  }
+  // A handler that throws before answering still answers exactly once; the
+  // page's promise must never stay pending.
+  auto answered = std::make_shared<bool>(false);
+  const Reply once = [reply, answered](Result result) {
+    if (*answered) return;
+    *answered = true;
+    reply(std::move(result));
+  };
   try {
-    return command->second(args);
+    found->second.run(args, once);
   } catch (const nlohmann::json::exception& e) {
-    // Missing or mistyped arguments surface here from the handlers' typed reads.
-    return Result::error("invalid args for command " + std::string(name) + ": " + e.what());
+    // Nested arguments are read by the handlers themselves.
+    once(Result::error(invalidArgsMessage(command, e.what())));
+  } catch (const std::exception& e) {
+    once(Result::error("command " + command + " failed: " + e.what()));
   }
 }
 
-Result CommandBridge::dispatchMessage(std::string_view window, std::string_view origin,
-                                      std::string_view messageJson) const {
+void CommandBridge::dispatchMessage(std::string_view window, std::string_view origin, std::string_view messageJson,
+                                    const Reply& reply) const {
   const nlohmann::json message = nlohmann::json::parse(messageJson, nullptr, false);
   if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
-    return Result::error("malformed bridge message");
+    return reply(Result::error("malformed bridge message"));
   }
   const nlohmann::json args = message.value("args", nlohmann::json::object());
-  return dispatch(window, origin, message["name"].get<std::string>(), args);
+  dispatch(window, origin, message["name"].get<std::string>(), args, reply);
 }
 
 }  // namespace hoshido::host

@@ -1,12 +1,14 @@
 #pragma once
 // The command bridge: a table of named commands the page may call. Each call
-// is checked for its origin and against the calling window's grant list
-// before any command runs; the answer is a Result (value or one message).
+// is checked for its origin, the command's existence, the calling window's
+// grant list and the declared arguments before any command code runs; the
+// answer is one Result (value or one message), delivered through a Reply.
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,25 +16,51 @@
 
 namespace hoshido::host {
 
-using CommandHandler = std::function<Result(const nlohmann::json& args)>;
+// Delivers the answer of one call. Called exactly once, on the GUI thread.
+using Reply = std::function<void(Result)>;
+
+using SyncHandler = std::function<Result(const nlohmann::json& args)>;
+using AsyncHandler = std::function<void(const nlohmann::json& args, Reply reply)>;
+
+enum class ArgKind { String, Integer, Number, Boolean, Array, Object };
+
+// One declared argument. The bridge refuses a call whose arguments do not
+// match, so handlers may read declared arguments without checking them.
+struct Param {
+  std::string name;
+  ArgKind kind;
+  bool optional = false;  // may be absent or null
+};
 
 class CommandBridge {
  public:
   // Refuses a second command of the same name (returns false).
-  bool add(std::string name, CommandHandler handler);
+  bool add(std::string name, std::vector<Param> params, SyncHandler handler);
+  bool addAsync(std::string name, std::vector<Param> params, AsyncHandler handler);
   void grant(std::string_view window, std::string name);
 
+  bool has(std::string_view name) const { return commands_.contains(name); }
+  bool isGranted(std::string_view window, std::string_view name) const;
+
   // Runs one call. `origin` is the caller's page origin (scheme://host).
-  Result dispatch(std::string_view window, std::string_view origin, std::string_view name,
-                  const nlohmann::json& args) const;
+  void dispatch(std::string_view window, std::string_view origin, std::string_view name,
+                const nlohmann::json& args, const Reply& reply) const;
 
   // The same, for the raw message the page's bridge script posts: a JSON text
   // {"name": string, "args": object}.
-  Result dispatchMessage(std::string_view window, std::string_view origin, std::string_view messageJson) const;
+  void dispatchMessage(std::string_view window, std::string_view origin, std::string_view messageJson,
+                       const Reply& reply) const;
 
  private:
-  std::map<std::string, CommandHandler, std::less<>> commands_;
+  struct Command {
+    std::vector<Param> params;
+    AsyncHandler run;
+  };
+  std::map<std::string, Command, std::less<>> commands_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> grants_;
 };
+
+// The bridge's own message for arguments that do not fit a command.
+std::string invalidArgsMessage(std::string_view command, std::string_view detail);
 
 }  // namespace hoshido::host

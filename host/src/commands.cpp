@@ -1,27 +1,115 @@
 #include "commands.hpp"
 
 #include <array>
-#include <string_view>
+#include <memory>
 
 #include "config.hpp"
+#include "file_save.hpp"
+#include "sql_databases.hpp"
+#include "text_vault.hpp"
 
 namespace hoshido::host {
 
 namespace {
 
-// What the main window may call; anything else is refused before it runs.
-constexpr std::array<std::string_view, 3> kMainWindowGrants = {
-    "app.version",
-    "app.name",
-    "app.identifier",
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 13> kMainWindowGrants = {
+    "load_text_vault", "save_text_file",                              // host commands
+    "sql.load",        "sql.execute",    "sql.select", "sql.close",   // SQL facility
+    "dialog.save",                                                     // dialogs
+    "process.restart",                                                 // process
+    "app.version",     "app.name",       "app.identifier",            // shell core set
+    "window.setTitle", "webview.print",
+    // The updater's operations join this list when the updater exists.
 };
+
+SaveDialogRequest saveDialogRequest(const json& options) {
+  SaveDialogRequest request;
+  request.defaultPath = options.value("defaultPath", std::string());
+  for (const json& filter : options.value("filters", json::array())) {
+    request.filters.push_back({filter.at("name").get<std::string>(),
+                               filter.at("extensions").get<std::vector<std::string>>()});
+  }
+  return request;
+}
+
+void installHostCommands(CommandBridge& bridge, const HostServices& services) {
+  bridge.add("load_text_vault", {}, [&services](const json&) {
+    return loadTextVault(services.resourceDir(), services.textKey);
+  });
+  bridge.add("save_text_file", {{"path", ArgKind::String}, {"contents", ArgKind::String}}, [](const json& args) {
+    return saveTextFile(args["path"].get<std::string>(), args["contents"].get_ref<const std::string&>());
+  });
+}
+
+void installSql(CommandBridge& bridge, const HostServices& services) {
+  // One set of connections, used only by the runner's one worker thread.
+  auto databases = std::make_shared<SqlDatabases>(services.configDir);
+  TaskRunner& runner = *services.sqlRunner;
+  const std::vector<Param> statement = {
+      {"db", ArgKind::String}, {"query", ArgKind::String}, {"values", ArgKind::Array, true}};
+  const auto valuesOf = [](const json& args) {
+    return args.contains("values") && args["values"].is_array() ? args["values"] : json::array();
+  };
+
+  bridge.addAsync("sql.load", {{"db", ArgKind::String}}, [databases, &runner](const json& args, Reply reply) {
+    runner.run([databases, db = args["db"].get<std::string>()] { return databases->load(db); }, std::move(reply));
+  });
+  bridge.addAsync("sql.execute", statement, [databases, &runner, valuesOf](const json& args, Reply reply) {
+    runner.run([databases, db = args["db"].get<std::string>(), query = args["query"].get<std::string>(),
+                values = valuesOf(args)] { return databases->execute(db, query, values); },
+               std::move(reply));
+  });
+  bridge.addAsync("sql.select", statement, [databases, &runner, valuesOf](const json& args, Reply reply) {
+    runner.run([databases, db = args["db"].get<std::string>(), query = args["query"].get<std::string>(),
+                values = valuesOf(args)] { return databases->select(db, query, values); },
+               std::move(reply));
+  });
+  bridge.addAsync("sql.close", {{"db", ArgKind::String, true}}, [databases, &runner](const json& args, Reply reply) {
+    std::optional<std::string> db;
+    if (args.contains("db") && args["db"].is_string()) db = args["db"].get<std::string>();
+    runner.run([databases, db] { return databases->close(db); }, std::move(reply));
+  });
+}
+
+void installShellCommands(CommandBridge& bridge, const HostServices& services) {
+  Shell& shell = *services.shell;
+  bridge.add("app.version", {}, [](const json&) { return Result::ok(std::string(kAppConfig.version)); });
+  bridge.add("app.name", {}, [](const json&) { return Result::ok(std::string(kAppConfig.productName)); });
+  bridge.add("app.identifier", {}, [](const json&) { return Result::ok(std::string(kAppConfig.identifier)); });
+  bridge.add("window.setTitle", {{"label", ArgKind::String}, {"value", ArgKind::String}}, [&shell](const json& args) {
+    const auto label = args["label"].get<std::string>();
+    if (!shell.setWindowTitle(label, args["value"].get<std::string>())) {
+      return Result::error("window not found: " + label);
+    }
+    return Result::ok();
+  });
+  bridge.add("webview.print", {}, [&shell](const json&) {
+    shell.printWebView();  // the dialog opens after this call has answered
+    return Result::ok();
+  });
+  bridge.add("process.restart", {}, [&shell](const json&) {
+    shell.restart();
+    return Result::ok();
+  });
+  bridge.addAsync("dialog.save", {{"options", ArgKind::Object, true}}, [&shell](const json& args, Reply reply) {
+    const json& options = args.contains("options") && args["options"].is_object() ? args["options"] : json::object();
+    const SaveDialogRequest request = saveDialogRequest(options);
+    shell.chooseSavePath(request, [reply = std::move(reply)](std::optional<std::string> path) {
+      reply(path ? Result::ok(*path) : Result::ok(nullptr));
+    });
+  });
+}
 
 }  // namespace
 
-void installCommands(CommandBridge& bridge) {
-  bridge.add("app.version", [](const nlohmann::json&) { return Result::ok(std::string(kAppConfig.version)); });
-  bridge.add("app.name", [](const nlohmann::json&) { return Result::ok(std::string(kAppConfig.productName)); });
-  bridge.add("app.identifier", [](const nlohmann::json&) { return Result::ok(std::string(kAppConfig.identifier)); });
+std::span<const std::string_view> mainWindowGrants() { return kMainWindowGrants; }
+
+void installCommands(CommandBridge& bridge, const HostServices& services) {
+  installHostCommands(bridge, services);
+  installSql(bridge, services);
+  installShellCommands(bridge, services);
   for (std::string_view name : kMainWindowGrants) bridge.grant(kAppConfig.windowLabel, std::string(name));
 }
 

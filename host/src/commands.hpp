@@ -1,10 +1,31 @@
 #pragma once
+// The command table of the main window: the two host commands, the shell
+// facilities the page calls, and the window's grant list.
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "bridge.hpp"
+#include "shell.hpp"
+#include "task_runner.hpp"
 
 namespace hoshido::host {
 
-// Installs every host command and shell facility the page may call, and the
-// main window's grant list.
-void installCommands(CommandBridge& bridge);
+struct HostServices {
+  Shell* shell = nullptr;
+  TaskRunner* sqlRunner = nullptr;     // SQL work runs here, in call order
+  std::filesystem::path configDir;     // where sqlite:<name> files live
+  std::function<Result()> resourceDir; // the resource folder, or why it is unknown
+  std::string textKey;                 // 64 hexadecimal digits
+};
+
+// What the main window may call; anything else is refused before it runs.
+std::span<const std::string_view> mainWindowGrants();
+
+// Installs every command and the main window's grant list. The services must
+// outlive the bridge.
+void installCommands(CommandBridge& bridge, const HostServices& services);
 
 }  // namespace hoshido::host

@@ -1,17 +1,61 @@
 // hoshido: the desktop process. One window whose web view shows the page
 // compiled into this executable.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bridge.hpp"
 #include "commands.hpp"
+#include "gtk_shell.hpp"
+#include "gui_thread.hpp"
+#include "locations.hpp"
+#include "task_runner.hpp"
+#include "text_key.hpp"
 #include "window.hpp"
 
+using namespace hoshido::host;
+
+namespace {
+
+// Runs the program once; true when it ended because a restart was asked for.
+bool runOnce(char* programName, const LaunchOptions& options, const Result& executable, int& status) {
+  const DataLocations locations = dataLocations(processEnvironment());
+  GtkShell shell(options);
+  SerialTaskRunner sqlRunner(postToGui);
+  HostServices services;
+  services.shell = &shell;
+  services.sqlRunner = &sqlRunner;
+  services.configDir = locations.configDir;
+  services.resourceDir = [&executable] {
+    if (!executable.isOk()) return executable;
+    return Result::ok(resourceDirFor(executable.value().get<std::string>()).string());
+  };
+  services.textKey = std::string(kTextKey);
+  CommandBridge bridge;
+  installCommands(bridge, services);
+  status = runApplication(programName, bridge, shell, options, locations);
+  return shell.restartRequested();
+}  // the bridge, then the SQL worker (closing its databases), end here
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  hoshido::host::LaunchOptions options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
+  const ParsedOptions parsed = parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "hoshido: %s\n", parsed.error.c_str());
+    return 2;
   }
-  hoshido::host::CommandBridge bridge;
-  hoshido::host::installCommands(bridge);
-  return hoshido::host::runApplication(argc, argv, bridge, options);
+  // Located before anything can replace the installed file.
+  const Result executable = executablePath();
+  int status = 0;
+  if (!runOnce(argv[0], parsed.options, executable, status) || !executable.isOk()) return status;
+
+  const std::string program = executable.value().get<std::string>();
+  ::execv(program.c_str(), argv);
+  std::fprintf(stderr, "hoshido: restart failed: %s\n", std::strerror(errno));
+  return 1;
 }

@@ -1,5 +1,6 @@
 // Installed by the host at document start in its own pages only. Defines the
-// bridge object whose presence tells the page it runs in the desktop shell.
+// bridge object whose presence tells the page it runs in the desktop shell,
+// and routes the page's print function to the host.
 (() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.hoshido;
@@ -9,6 +10,7 @@
   const invoke = (name, args) =>
     handler.postMessage(JSON.stringify({ name: String(name), args: args === undefined ? {} : args })).then(
       (reply) => {
+        // A host that answered nothing is an error, never a silent undefined.
         if (typeof reply !== 'string') throw 'ホストから応答がありませんでした';
         return JSON.parse(reply);
       },
@@ -21,4 +23,8 @@
     writable: false,
     configurable: false,
   });
+  // The system print dialog opens once this call has returned.
+  window.print = function print() {
+    invoke('webview.print', {}).catch((err) => console.warn('[print]', err));
+  };
 })();

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "bridge.hpp"
+#include "gtk_shell.hpp"
+#include "launch_options.hpp"
+#include "locations.hpp"
 
 namespace hoshido::host {
 
-struct LaunchOptions {
-  bool automation = false;  // driven by WebKitWebDriver (tests)
-};
-
 // Runs the application until its window closes; returns the exit status.
-int runApplication(int argc, char** argv, const CommandBridge& bridge, const LaunchOptions& options);
+int runApplication(char* programName, const CommandBridge& bridge, GtkShell& shell, const LaunchOptions& options,
+                   const DataLocations& locations);
 
 // scheme://host of a URI ("" when it has none).
 std::string originOf(const std::string& uri);

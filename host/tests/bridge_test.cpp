@@ -1,41 +1,203 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "bridge.hpp"
 #include "commands.hpp"
 #include "config.hpp"
 
 using namespace hoshido::host;
+using nlohmann::json;
 
-TEST(CommandBridge, RefusesDuplicatesForeignOriginsAndUngrantedCalls) {
-  CommandBridge bridge;
-  EXPECT_TRUE(bridge.add("echo", [](const nlohmann::json& args) { return Result::ok(args.at("text").get<std::string>()); }));
-  EXPECT_FALSE(bridge.add("echo", [](const nlohmann::json&) { return Result::ok(); }));
-  bridge.add("secret", [](const nlohmann::json&) { return Result::ok("leaked"); });
-  bridge.grant("main", "echo");
+namespace {
 
-  const Result ok = bridge.dispatchMessage("main", kOrigin, R"({"name":"echo","args":{"text":"鑑定\"</script>"}})");
-  ASSERT_TRUE(ok.isOk());
-  EXPECT_EQ(ok.value(), "鑑定\"</script>");
-
-  struct Case { const char* window; std::string_view origin; const char* message; };
-  for (const Case& c : {Case{"main", "https://evil.example", R"({"name":"echo","args":{"text":"x"}})"},
-                        Case{"main", kOrigin, R"({"name":"secret","args":{}})"},
-                        Case{"other", kOrigin, R"({"name":"echo","args":{"text":"x"}})"},
-                        Case{"main", kOrigin, R"({"name":"echo","args":{}})"},
-                        Case{"main", kOrigin, R"({"name":"echo","args":{"text":5}})"},
-                        Case{"main", kOrigin, R"({"name":"echo","args":[]})"},
-                        Case{"main", kOrigin, R"({"name":"nothing","args":{}})"},
-                        Case{"main", kOrigin, "not json"}}) {
-    const Result r = bridge.dispatchMessage(c.window, c.origin, c.message);
-    EXPECT_FALSE(r.isOk()) << c.message;
-    EXPECT_FALSE(r.message().empty());
-  }
+// Runs one call and returns its answer; every command here answers at once.
+Result call(const CommandBridge& bridge, std::string_view name, const json& args, std::string_view window = "main",
+            std::string_view origin = kOrigin) {
+  std::optional<Result> answer;
+  int answers = 0;
+  bridge.dispatch(window, origin, name, args, [&](Result r) {
+    ++answers;
+    answer = std::move(r);
+  });
+  EXPECT_EQ(answers, 1) << name;
+  return answer ? *answer : Result::error("no answer");
 }
 
-TEST(CommandBridge, MainWindowGetsTheApplicationVersion) {
+class FakeShell : public Shell {
+ public:
+  std::optional<SaveDialogRequest> saveRequest;
+  std::optional<std::string> saveAnswer;
+  std::string title;
+  int prints = 0;
+  int restarts = 0;
+
+  void chooseSavePath(const SaveDialogRequest& request, std::function<void(std::optional<std::string>)> done) override {
+    saveRequest = request;
+    done(saveAnswer);
+  }
+  bool setWindowTitle(std::string_view label, const std::string& value) override {
+    if (label != "main") return false;
+    title = value;
+    return true;
+  }
+  void printWebView() override { ++prints; }
+  void restart() override { ++restarts; }
+};
+
+struct MainWindow : ::testing::Test {
+  FakeShell shell;
+  InlineTaskRunner runner;
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hoshido-bridge-test";
+  HostServices services;
   CommandBridge bridge;
-  installCommands(bridge);
-  const Result r = bridge.dispatch("main", kOrigin, "app.version", nlohmann::json::object());
-  ASSERT_TRUE(r.isOk());
-  EXPECT_EQ(r.value(), "0.1.0");
+
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    services.shell = &shell;
+    services.sqlRunner = &runner;
+    services.configDir = dir / "config";
+    services.resourceDir = [] { return Result::error("no resources in this test"); };
+    services.textKey = std::string(64, '0');
+    installCommands(bridge, services);
+  }
+};
+
+}  // namespace
+
+TEST(CommandBridge, ChecksOriginExistenceGrantAndArgumentsBeforeRunning) {
+  CommandBridge bridge;
+  int runs = 0;
+  const auto echo = [&](const json& args) {
+    ++runs;
+    return Result::ok(args["text"]);
+  };
+  EXPECT_TRUE(bridge.add("echo", {{"text", ArgKind::String}, {"count", ArgKind::Integer, true}}, echo));
+  EXPECT_FALSE(bridge.add("echo", {}, [](const json&) { return Result::ok(); }));
+  bridge.add("secret", {}, [&](const json&) {
+    ++runs;
+    return Result::ok("leaked");
+  });
+  bridge.grant("main", "echo");
+
+  const Result ok = call(bridge, "echo", {{"text", "鑑定\"</script>"}});
+  ASSERT_TRUE(ok.isOk());
+  EXPECT_EQ(ok.value(), "鑑定\"</script>");
+  EXPECT_TRUE(call(bridge, "echo", {{"text", "x"}, {"count", nullptr}}).isOk());
+  EXPECT_EQ(runs, 2);
+
+  struct Case {
+    std::string_view window, origin, name;
+    json args;
+    const char* message;
+  };
+  const std::string_view main = "main";
+  for (const Case& c : {
+           Case{main, "https://evil.example", "echo", {{"text", "x"}}, "command echo refused: foreign origin"},
+           Case{main, "hoshido://app.evil", "echo", {{"text", "x"}}, "command echo refused: foreign origin"},
+           Case{main, kOrigin, "nothing", json::object(), "command nothing not found"},
+           Case{main, kOrigin, "secret", json::object(), "command secret not allowed for window main"},
+           Case{"other", kOrigin, "echo", {{"text", "x"}}, "command echo not allowed for window other"},
+           Case{main, kOrigin, "echo", json::object(), "invalid args for command echo: missing argument text"},
+           Case{main, kOrigin, "echo", {{"text", 5}}, "invalid args for command echo: argument text must be a string"},
+           Case{main, kOrigin, "echo", {{"text", "x"}, {"count", 1.5}},
+                "invalid args for command echo: argument count must be an integer"},
+           Case{main, kOrigin, "echo", json::array(), "invalid args for command echo: expected an object of arguments"},
+       }) {
+    const Result r = call(bridge, c.name, c.args, c.window, c.origin);
+    ASSERT_FALSE(r.isOk()) << c.message;
+    EXPECT_EQ(r.message(), c.message);
+  }
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(CommandBridge, MessagesAndHandlerFailuresStillAnswerOnce) {
+  CommandBridge bridge;
+  bridge.add("nested", {{"options", ArgKind::Object}}, [](const json& args) {
+    return Result::ok(args["options"].at("size").get<int>());  // throws on a bad nested value
+  });
+  bridge.add("broken", {}, [](const json&) -> Result { throw std::runtime_error("boom"); });
+  bridge.grant("main", "nested");
+  bridge.grant("main", "broken");
+
+  EXPECT_EQ(call(bridge, "nested", {{"options", {{"size", 3}}}}).value(), 3);
+  const Result nested = call(bridge, "nested", {{"options", {{"size", "big"}}}});
+  ASSERT_FALSE(nested.isOk());
+  EXPECT_TRUE(nested.message().starts_with("invalid args for command nested: ")) << nested.message();
+  EXPECT_EQ(call(bridge, "broken", json::object()).message(), "command broken failed: boom");
+
+  for (const char* message : {"not json", "[]", R"({"args":{}})", R"({"name":5})"}) {
+    std::optional<Result> answer;
+    bridge.dispatchMessage("main", kOrigin, message, [&](Result r) { answer = std::move(r); });
+    ASSERT_TRUE(answer) << message;
+    EXPECT_EQ(answer->message(), "malformed bridge message") << message;
+  }
+  std::optional<Result> answer;
+  bridge.dispatchMessage("main", kOrigin, R"({"name":"nested","args":{"options":{"size":7}}})",
+                         [&](Result r) { answer = std::move(r); });
+  EXPECT_EQ(answer->value(), 7);
+}
+
+TEST_F(MainWindow, GrantsExactlyTheInstalledCommandsAndNoUpdaterYet) {
+  for (std::string_view name : mainWindowGrants()) EXPECT_TRUE(bridge.has(name)) << name;
+  for (const char* name : {"load_text_vault", "save_text_file", "sql.load", "sql.execute", "sql.select", "sql.close",
+                           "dialog.save", "window.setTitle", "app.version", "webview.print", "process.restart"}) {
+    EXPECT_TRUE(bridge.isGranted("main", name)) << name;
+  }
+  EXPECT_FALSE(bridge.has("updater.check"));
+  EXPECT_FALSE(bridge.isGranted("main", "updater.downloadAndInstall"));
+  EXPECT_EQ(call(bridge, "app.version", json::object()).value(), "0.1.0");
+  EXPECT_EQ(call(bridge, "app.identifier", json::object()).value(), "app.hoshido");
+}
+
+TEST_F(MainWindow, SaveDialogPassesTheOptionsAndAnswersPathOrNull) {
+  shell.saveAnswer = "/home/a/名簿_20240501.csv";
+  const json options = {{"defaultPath", "名簿_20240501.csv"},
+                        {"filters", {{{"name", "CSVファイル"}, {"extensions", {"csv"}}}}}};
+  EXPECT_EQ(call(bridge, "dialog.save", {{"options", options}}).value(), "/home/a/名簿_20240501.csv");
+  ASSERT_TRUE(shell.saveRequest);
+  EXPECT_EQ(shell.saveRequest->defaultPath, "名簿_20240501.csv");
+  ASSERT_EQ(shell.saveRequest->filters.size(), 1u);
+  EXPECT_EQ(shell.saveRequest->filters[0].name, "CSVファイル");
+  EXPECT_EQ(shell.saveRequest->filters[0].extensions, std::vector<std::string>{"csv"});
+
+  shell.saveAnswer.reset();
+  EXPECT_TRUE(call(bridge, "dialog.save", {{"options", options}}).value().is_null());
+  EXPECT_TRUE(call(bridge, "dialog.save", json::object()).isOk());
+  EXPECT_FALSE(call(bridge, "dialog.save", {{"options", {{"filters", {{{"name", 1}}}}}}}).isOk());
+}
+
+TEST_F(MainWindow, WindowTitlePrintAndRestartReachTheShell) {
+  EXPECT_TRUE(call(bridge, "window.setTitle", {{"label", "main"}, {"value", "山田 太郎 — HOSHIDO"}}).isOk());
+  EXPECT_EQ(shell.title, "山田 太郎 — HOSHIDO");
+  EXPECT_EQ(call(bridge, "window.setTitle", {{"label", "other"}, {"value", "x"}}).message(), "window not found: other");
+  EXPECT_FALSE(call(bridge, "window.setTitle", {{"label", "main"}}).isOk());
+  EXPECT_TRUE(call(bridge, "webview.print", json::object()).isOk());
+  EXPECT_EQ(shell.prints, 1);
+  EXPECT_TRUE(call(bridge, "process.restart", json::object()).isOk());
+  EXPECT_EQ(shell.restarts, 1);
+}
+
+TEST_F(MainWindow, SqlRoundTripThroughTheBridge) {
+  const std::string db = call(bridge, "sql.load", {{"db", "sqlite:hoshido.db"}}).value();
+  EXPECT_EQ(db, "sqlite:hoshido.db");
+  EXPECT_TRUE(std::filesystem::exists(dir / "config" / "hoshido.db"));
+  ASSERT_TRUE(call(bridge, "sql.execute", {{"db", db}, {"query", "CREATE TABLE t (a TEXT)"}}).isOk());
+  EXPECT_EQ(call(bridge, "sql.execute", {{"db", db}, {"query", "INSERT INTO t VALUES ($1)"}, {"values", {"星"}}}).value(),
+            json::array({1, 1}));
+  EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT a FROM t"}, {"values", json::array()}}).value(),
+            json::parse(R"([{"a":"星"}])"));
+  EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT * FROM missing"}, {"values", json::array()}})
+                .message(),
+            "no such table: missing");
+  EXPECT_FALSE(call(bridge, "sql.execute", {{"db", db}, {"query", "SELECT 1"}, {"values", "1"}}).isOk());
+  EXPECT_EQ(call(bridge, "sql.close", {{"db", db}}).value(), true);
+  EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT 1"}}).message(),
+            "database sqlite:hoshido.db is not loaded");
+}
+
+TEST_F(MainWindow, TextVaultReportsAnUnlocatableResourceFolder) {
+  EXPECT_EQ(call(bridge, "load_text_vault", json::object()).message(),
+            "鑑定文データの場所を特定できませんでした: no resources in this test");
 }

@@ -7,7 +7,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-export const hoshidoBinary = fileURLToPath(new URL('../../../build/bin/hoshido', import.meta.url));
+// HOSHIDO_BINARY points the tests at another build tree's program.
+export const hoshidoBinary =
+  process.env.HOSHIDO_BINARY || fileURLToPath(new URL('../../../build/bin/hoshido', import.meta.url));
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -24,17 +26,17 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /**
  * Starts WebKitWebDriver and a session on the desktop program. The program
- * gets fresh data directories unless `env` says otherwise.
+ * keeps its data (database, key-value storage, object store) in `dataRoot`,
+ * a fresh temp folder unless given; `args` are extra program arguments
+ * (test seams such as --print-to=…).
  */
-export async function startDesktop({ env = {} } = {}) {
+export async function startDesktop({ env = {}, args = [], dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-')) } = {}) {
   const port = await freePort();
-  const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-'));
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env: {
       ...process.env,
       GSK_RENDERER: 'cairo',
-      HOSHIDO_WEBVIEW_DATA_DIR: join(dataRoot, 'webview'),
-      XDG_CONFIG_HOME: join(dataRoot, 'config'),
+      HOSHIDO_DATA_HOME: dataRoot,
       ...env,
     },
     stdio: ['ignore', 'ignore', 'pipe'],
@@ -65,7 +67,7 @@ export async function startDesktop({ env = {} } = {}) {
   }
   const session = await call('POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hoshidoBinary, args: ['--automation'] } },
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hoshidoBinary, args: ['--automation', ...args] } },
     },
   });
   const sid = session.sessionId;

@@ -1,0 +1,51 @@
+#include "locations.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "config.hpp"
+#include "os_error.hpp"
+
+namespace hoshido::host {
+
+namespace {
+
+// An XDG variable counts only when it holds an absolute path.
+std::filesystem::path baseDir(const Environment& env, const char* variable, const char* fallbackUnderHome) {
+  if (const char* value = env(variable); value && *value == '/') return value;
+  const char* home = env("HOME");
+  return std::filesystem::path(home && *home ? home : "/") / fallbackUnderHome;
+}
+
+}  // namespace
+
+Environment processEnvironment() {
+  return [](const char* name) -> const char* { return std::getenv(name); };
+}
+
+DataLocations dataLocations(const Environment& env) {
+  if (const char* home = env(kDataHomeVariable); home && *home) {
+    const std::filesystem::path root = std::filesystem::absolute(home);
+    return {root, root / "webview", root / "cache"};
+  }
+  const std::string id(kAppConfig.identifier);
+  return {baseDir(env, "XDG_CONFIG_HOME", ".config") / id, baseDir(env, "XDG_DATA_HOME", ".local/share") / id,
+          baseDir(env, "XDG_CACHE_HOME", ".cache") / id};
+}
+
+Result executablePath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return Result::error(osErrorText(error.value()));
+  return Result::ok(path.string());
+}
+
+std::filesystem::path resourceDirFor(const std::filesystem::path& executable) {
+  const std::filesystem::path dir = executable.parent_path();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(dir / "resources", ignored)) return dir;
+  return (dir / ".." / "share" / "hoshido").lexically_normal();
+}
+
+}  // namespace hoshido::host

@@ -1,0 +1,38 @@
+#pragma once
+// Where the program keeps and finds its files.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "result.hpp"
+
+namespace hoshido::host {
+
+// Environment lookup, replaceable in tests; nullptr when a variable is unset.
+using Environment = std::function<const char*(const char* name)>;
+Environment processEnvironment();
+
+// Redirects every per-user data location at once (tests use temp folders).
+inline constexpr const char* kDataHomeVariable = "HOSHIDO_DATA_HOME";
+
+struct DataLocations {
+  std::filesystem::path configDir;       // hoshido.db
+  std::filesystem::path webViewDataDir;  // key-value storage and object store
+  std::filesystem::path webViewCacheDir;
+};
+
+// With HOSHIDO_DATA_HOME=D: D, D/webview and D/cache. Otherwise the XDG base
+// folders (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, falling back to
+// ~/.config, ~/.local/share, ~/.cache), each with app.hoshido/ appended.
+DataLocations dataLocations(const Environment& env);
+
+// The running executable, read once at start: after an update replaces the
+// file, /proc/self/exe would name the deleted old one.
+Result executablePath();
+
+// The folder that holds resources/: the executable's own folder when it has a
+// resources/ folder (a build tree), otherwise ../share/hoshido beside it (an
+// installed program).
+std::filesystem::path resourceDirFor(const std::filesystem::path& executable);
+
+}  // namespace hoshido::host

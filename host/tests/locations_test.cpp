@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "launch_options.hpp"
+#include "locations.hpp"
+
+using namespace hoshido::host;
+
+namespace {
+
+Environment fakeEnv(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    const auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+}
+
+}  // namespace
+
+TEST(DataLocations, OneVariableRedirectsEverythingElseFollowsXdg) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* config;
+    const char* data;
+    const char* cache;
+  };
+  for (const Case& c : {
+           Case{{{"HOME", "/home/u"}}, "/home/u/.config/app.hoshido", "/home/u/.local/share/app.hoshido",
+                "/home/u/.cache/app.hoshido"},
+           Case{{{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/k"}},
+                "/c/app.hoshido", "/d/app.hoshido", "/k/app.hoshido"},
+           Case{{{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "relative"}}, "/home/u/.config/app.hoshido",
+                "/home/u/.local/share/app.hoshido", "/home/u/.cache/app.hoshido"},
+           Case{{{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/c"}, {"HOSHIDO_DATA_HOME", "/tmp/t"}}, "/tmp/t",
+                "/tmp/t/webview", "/tmp/t/cache"},
+       }) {
+    const DataLocations l = dataLocations(fakeEnv(c.env));
+    EXPECT_EQ(l.configDir, c.config);
+    EXPECT_EQ(l.webViewDataDir, c.data);
+    EXPECT_EQ(l.webViewCacheDir, c.cache);
+  }
+}
+
+TEST(ResourceDir, BuildTreeBesideTheProgramInstalledUnderShare) {
+  const auto root = std::filesystem::path(::testing::TempDir()) / "hoshido-resources-test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "build" / "bin" / "resources");
+  std::filesystem::create_directories(root / "usr" / "bin");
+  EXPECT_EQ(resourceDirFor(root / "build" / "bin" / "hoshido"), root / "build" / "bin");
+  EXPECT_EQ(resourceDirFor(root / "usr" / "bin" / "hoshido"), root / "usr" / "share" / "hoshido");
+  EXPECT_TRUE(executablePath().isOk());
+}
+
+TEST(LaunchOptions, TestSeamsOnlyWithAutomation) {
+  const ParsedOptions plain = parseLaunchOptions({"some-file.txt"});
+  EXPECT_TRUE(plain.error.empty());
+  EXPECT_FALSE(plain.options.automation);
+
+  const ParsedOptions driven =
+      parseLaunchOptions({"--automation", "--print-to=/tmp/a.pdf", "--save-dialog-answer=/tmp/out/"});
+  EXPECT_TRUE(driven.error.empty());
+  EXPECT_TRUE(driven.options.automation);
+  EXPECT_EQ(driven.options.printToFile, "/tmp/a.pdf");
+  EXPECT_EQ(driven.options.saveDialogAnswer, "/tmp/out/");
+  EXPECT_EQ(parseLaunchOptions({"--automation", "--save-dialog-answer="}).options.saveDialogAnswer, "");
+
+  EXPECT_FALSE(parseLaunchOptions({"--print-to=/tmp/a.pdf"}).error.empty());
+  EXPECT_FALSE(parseLaunchOptions({"--save-dialog-answer=/tmp/x"}).error.empty());
+}
