@@ -2,11 +2,54 @@
 // the page's global object; its presence is the desktop test everywhere.
 // Every call resolves with the result or rejects with exactly one string.
 
+type NoArgs = Record<string, never>;
+
+/** A value bound to a positional placeholder ($1, $2, …); booleans bind as 1 and 0. */
+export type SqlValue = string | number | boolean | null;
+/** One row: column name → value (TEXT as text, INTEGER and REAL as numbers, BLOB as bytes). */
+export type SqlRow = Record<string, string | number | null | number[]>;
+interface SqlStatementArgs {
+  /** The handle `sql.load` answered with. */
+  db: string;
+  query: string;
+  values: SqlValue[];
+}
+
+export interface FileFilter {
+  name: string;
+  /** Without the dot. */
+  extensions: string[];
+}
+
+export interface SaveDialogOptions {
+  /** The suggested file name (a folder may precede it). */
+  defaultPath?: string;
+  filters?: FileFilter[];
+}
+
 /** Host commands and shell facilities, with their argument and result types. */
 export interface BridgeCommands {
-  load_text_vault: { args: Record<string, never>; result: string };
+  /** The decrypted text of resources/texts.enc. */
+  load_text_vault: { args: NoArgs; result: string };
+  /** Creates or overwrites `path` with the UTF-8 bytes of `contents`. */
   save_text_file: { args: { path: string; contents: string }; result: null };
-  'app.version': { args: Record<string, never>; result: string };
+  /** Opens "sqlite:hoshido.db" in the configuration folder; answers the handle. */
+  'sql.load': { args: { db: string }; result: string };
+  /** Answers [rows affected, last insert id]. */
+  'sql.execute': { args: SqlStatementArgs; result: [number, number] };
+  'sql.select': { args: SqlStatementArgs; result: SqlRow[] };
+  /** Closes one connection, or every one without `db`; true when one was open. */
+  'sql.close': { args: { db?: string }; result: boolean };
+  /** The chosen absolute path, or null when the user cancelled. */
+  'dialog.save': { args: { options: SaveDialogOptions }; result: string | null };
+  'window.setTitle': { args: { label: 'main'; value: string }; result: null };
+  'app.version': { args: NoArgs; result: string };
+  'app.name': { args: NoArgs; result: string };
+  'app.identifier': { args: NoArgs; result: string };
+  /** Opens the system print dialog after answering; never waits for it. */
+  'webview.print': { args: NoArgs; result: null };
+  /** Ends the process and starts the installed program again. */
+  'process.restart': { args: NoArgs; result: null };
 }
 
 export type BridgeCommand = keyof BridgeCommands;
