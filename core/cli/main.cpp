@@ -15,10 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/aisho.hpp"
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
 #include "engine/error.hpp"
 #include "engine/family.hpp"
+#include "engine/fortune.hpp"
+#include "engine/fortune_json.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
 
@@ -128,7 +131,7 @@ int currentCivilYear() {
 struct ChartRequest {
   engine::ChartInput input;
   std::string schoolId{engine::kDefaultSchoolId};
-  int startYear = 0;  // first annual fortune row (rows are not computed yet)
+  int startYear = 0;  // first annual fortune row
 };
 
 ChartRequest parseChartRequest(const Args& args) {
@@ -227,6 +230,112 @@ std::string familyText(const engine::FamilyTree& family, const engine::ElementGr
   return out.str();
 }
 
+// Interactions of a fortune row, e.g. "干合(年) 天剋地冲(日)".
+std::string isohouText(const engine::InteractionList& isohou) {
+  static const char* const kShort[] = {"年", "月", "日"};
+  std::string out;
+  for (const engine::Interaction& i : isohou) {
+    if (!out.empty()) out += " ";
+    out += g(i.name()) + "(";
+    for (std::size_t p = 0; p < i.pillars.size(); ++p) {
+      out += (p > 0 ? "・" : "") + std::string(kShort[static_cast<int>(i.pillars[p])]);
+    }
+    out += ")";
+  }
+  return out.empty() ? "—" : out;
+}
+
+std::string kakeText(const engine::Daiun::Kake& kake) {
+  const std::string type = kake.type == "kakeagari" ? "カケ上がり" : kake.type == "kakesagari" ? "カケ下がり" : "該当なし";
+  std::string badges;
+  const engine::KakeFlags& f = kake.flags;
+  const std::pair<bool, const char*> flags[] = {{f.firstPeriodTenchusatsu, "初旬天中殺"},
+                                                {f.nichizaTenchusatsu, "日座天中殺"},
+                                                {f.taihankaiWithDay, "初旬⇔日柱 大半会"},
+                                                {f.ritchinWithDay, "初旬⇔日柱 律音"},
+                                                {f.natchinWithDay, "初旬⇔日柱 納音"}};
+  for (const auto& [on, label] : flags) {
+    if (on) badges += std::string(badges.empty() ? "" : "、") + label;
+  }
+  return type + (badges.empty() ? "" : "（" + badges + "）");
+}
+
+std::string fortuneLine(const engine::FortuneRow& r) {
+  return engine::kanshiLabel(r.kanshi) + "  " + g(r.shusei) + " " + g(r.jusei) + "  " +
+         (r.isTenchusatsu ? "天中殺  " : "        ") + isohouText(r.isohou);
+}
+
+std::string daiunText(const engine::Daiun& d, const engine::Kanshi& monthPillar) {
+  std::ostringstream out;
+  out << "大運（" << (d.direction == "forward" ? "順行" : "逆行") << "、立運 " << d.ritsuun << "歳） "
+      << kakeText(d.kake) << "\n";
+  out << "  初旬前  0〜" << d.ritsuun - 1 << "歳  " << engine::kanshiLabel(monthPillar) << "\n";
+  for (const engine::FortuneRow& p : d.periods) {
+    const int age = p.startAge.value_or(0);
+    out << "  " << (age < 10 ? "  " : age < 100 ? " " : "") << age << "歳〜  " << fortuneLine(p) << "\n";
+  }
+  return out.str();
+}
+
+std::string nenunText(const std::vector<engine::FortuneRow>& rows) {
+  std::ostringstream out;
+  out << "年運\n";
+  for (const engine::FortuneRow& r : rows) {
+    out << "  " << r.at->year << "年 " << r.startAge.value_or(0) << "歳  " << fortuneLine(r) << "\n";
+  }
+  return out.str();
+}
+
+std::string calendarText(const engine::MonthCalendar& cal, const engine::Meishiki& m) {
+  std::ostringstream out;
+  out << cal.year << "年" << cal.month << "月の暦（" << birthText(m.input) << "、" << m.tenchusatsu.group << "天中殺）"
+      << (cal.isMonthTenchusatsu ? " 月運天中殺" : "") << "\n";
+  out << "  月       火       水       木       金       土       日\n";
+  for (std::size_t i = 0; i < cal.days.size(); ++i) {
+    const engine::CalendarDay& d = cal.days[i];
+    const std::string num = d.isCurrentMonth ? (d.date.day < 10 ? " " : "") + std::to_string(d.date.day) : "  ";
+    out << (i % 7 == 0 ? "" : " ") << num << " " << engine::kanshiLabel(d.kanshi) << (d.isTenchusatsu ? "*" : " ");
+    if (i % 7 == 6) out << "\n";
+  }
+  out << "（* は天中殺の日）\n";
+  for (const engine::CalendarDay& d : cal.days) {
+    if (!d.isCurrentMonth || d.ihouhoMatches.empty()) continue;
+    out << "  " << d.date.month << "/" << d.date.day << " " << engine::kanshiLabel(d.kanshi) << "  " << d.juudaiStar
+        << "・" << d.juunidaiStar << " ";
+    for (const engine::CalendarMatch& c : d.ihouhoMatches) {
+      out << " " << c.match.name() << "（" << engine::pillarBranchLabel(c.against) << (c.isHoushoukyu() ? "・配偶者宮" : "")
+          << "）";
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string aishoText(const engine::Aisho& a, const engine::ChartInput& in1, const engine::ChartInput& in2) {
+  std::ostringstream out;
+  const engine::BoardOverlap& u = a.uchuban;
+  const std::string type = u.relationshipType == "focused"    ? "集中型"
+                           : u.relationshipType == "balanced" ? "調和型"
+                           : u.relationshipType == "spread"   ? "拡張型"
+                                                              : "独立型";
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f", 100 * u.overlapRatio);
+  out << "相性: " << birthText(in1) << " × " << birthText(in2) << "\n";
+  out << "宇宙盤: " << type << "（重なり " << percent << "%）共有点:";
+  if (u.sharingPoints.empty()) out << " なし";
+  for (const engine::Kanshi& k : u.sharingPoints) out << " " << engine::kanshiLabel(k);
+  out << "\n";
+  out << "日干: " << a.nikkanRelation.label << "  " << a.nikkanRelation.detail << "\n";
+  for (const std::string& p : a.nikkanRelation.description) out << "  " << p << "\n";
+  out << "位相法:";
+  if (a.ihouhoMatches.empty()) out << " なし";
+  out << "\n";
+  for (const engine::AishoMatch& mt : a.ihouhoMatches) {
+    out << "  " << mt.name() << " " << mt.combination() << (mt.isHoushoukyu ? "（配偶者宮）" : "") << "\n";
+  }
+  return out.str();
+}
+
 // ---- commands ---------------------------------------------------------------
 
 struct Outcome {
@@ -247,9 +356,12 @@ Outcome dayCommand(const Args& args) {
 
 Outcome chartCommand(const Args& args) {
   const ChartRequest request = parseChartRequest(args);
-  engine::ChartBundleResult result = engine::buildChartBundle(request.input, request.schoolId);
+  engine::ChartBundleResult result =
+      engine::buildChartBundle(request.input, request.schoolId, {}, {}, {}, request.startYear);
   if (!result.bundle) throw EngineError(result.error);
-  return {{{"bundle", engine::toJson(*result.bundle)}}, chartText(result.bundle->meishiki)};
+  const engine::ChartBundle& b = *result.bundle;
+  return {{{"bundle", engine::toJson(b)}},
+          chartText(b.meishiki) + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun)};
 }
 
 Outcome familyCommand(const Args& args) {
@@ -260,6 +372,56 @@ Outcome familyCommand(const Args& args) {
   const engine::FamilyTree family = engine::computeFamilyTree(insen, request.input.gender);
   const engine::ElementGraph graph = engine::computeSoukokuHiwa(insen);
   return {{{"family", engine::toJson(family)}, {"graph", engine::toJson(graph)}}, familyText(family, graph)};
+}
+
+// The chart record of one person, with the bundle's order of checks after the
+// school: the date fields, then the calendar range.
+engine::Meishiki meishikiFor(const engine::ChartInput& input, const engine::SchoolPreset& school) {
+  if (auto message = engine::validateBirthDate(input)) throw EngineError(*message);
+  return engine::computeMeishiki(input, school, engine::calendarIndex());
+}
+
+// aisho: the appraised person (--date …) with the partner (--partner-date …).
+Outcome aishoCommand(const Args& args) {
+  const ChartRequest request = parseChartRequest(args);
+  engine::ChartInput partner;
+  partner.date = parseDate(required(args, "partner-date"));
+  if (auto time = optionalArg(args, "partner-time")) partner.time = parseTime(*time);
+  partner.gender = parseGender(required(args, "partner-gender"));
+  const engine::SchoolPreset& school = engine::lookupSchool(request.schoolId);
+  const engine::Meishiki person1 = meishikiFor(request.input, school);
+  const engine::Meishiki person2 = meishikiFor(partner, school);
+  const engine::Aisho aisho = engine::computeAisho(person1.insen.pillars, person2.insen.pillars);
+  return {{{"aisho", engine::toJson(aisho)}}, aishoText(aisho, request.input, partner)};
+}
+
+// A year or month as given: an integer (optionally negative), or nullopt.
+std::optional<long long> integerArg(const std::string& text) {
+  const std::size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
+  if (digits == 0 || digits > 12) return std::nullopt;
+  for (std::size_t i = text.size() - digits; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  }
+  return std::stoll(text);
+}
+
+// calendar --year Y --month M: the month calendar of daily fortunes for a chart.
+Outcome calendarCommand(const Args& args) {
+  const ChartRequest request = parseChartRequest(args);
+  const std::string& yearText = required(args, "year");
+  const std::string& monthText = required(args, "month");
+  const engine::SchoolPreset& school = engine::lookupSchool(request.schoolId);
+  const engine::Meishiki m = meishikiFor(request.input, school);
+  const auto year = integerArg(yearText), month = integerArg(monthText);
+  if (!year || !month || *month < 1 || *month > 12) {
+    throw EngineError("不正な年月です: " + (year ? std::to_string(*year) : yearText) + "-" +
+                      (month ? std::to_string(*month) : monthText));
+  }
+  if (*year < engine::kCalendarFirstYear || *year > engine::kCalendarLastYear) {
+    throw EngineError("暦データの範囲外です: " + std::to_string(*year) + "年（対応: 1897–2068）");
+  }
+  const engine::MonthCalendar cal = engine::computeMonthCalendar(static_cast<int>(*year), static_cast<int>(*month), m);
+  return {{{"calendar", engine::toJson(cal)}}, calendarText(cal, m)};
 }
 
 struct Command {
@@ -277,6 +439,17 @@ const std::map<std::string, Command>& commands() {
          {"json", false}},
         "chart --date YYYY-MM-DD [--time HH:MM] --gender male|female [--name TEXT] [--school ID] "
         "[--start-year Y] [--json]"}},
+      {"aisho",
+       {aishoCommand,
+        {{"date", true}, {"time", true}, {"gender", true}, {"partner-date", true}, {"partner-time", true},
+         {"partner-gender", true}, {"school", true}, {"json", false}},
+        "aisho --date YYYY-MM-DD [--time HH:MM] --gender male|female --partner-date YYYY-MM-DD "
+        "[--partner-time HH:MM] --partner-gender male|female [--school ID] [--json]"}},
+      {"calendar",
+       {calendarCommand,
+        {{"year", true}, {"month", true}, {"date", true}, {"time", true}, {"gender", true}, {"school", true},
+         {"json", false}},
+        "calendar --year Y --month M --date YYYY-MM-DD [--time HH:MM] --gender male|female [--school ID] [--json]"}},
       {"family",
        {familyCommand,
         {{"date", true}, {"time", true}, {"gender", true}, {"school", true}, {"json", false}},

@@ -33,7 +33,7 @@ inline Point boardPoint(int index) { return pointAtAngle(boardAngleDeg(index)); 
 inline constexpr double kMaxTriangleArea = 3 * std::numbers::sqrt3 / 4;
 
 struct Board {
-  double radius = 1;
+  int radius = 1;
   PillarValues<Point> points;
   PillarValues<int> angles;
   struct Triangle {
