@@ -424,6 +424,61 @@ Outcome calendarCommand(const Args& args) {
   return {{{"calendar", engine::toJson(cal)}}, calendarText(cal, m)};
 }
 
+// fortune --from Y|Y-M|Y-M-D --count N: annual, monthly or daily rows for a
+// chart; fortune --hundred: the hundred-year table with its luck periods.
+Outcome fortuneCommand(const Args& args) {
+  const ChartRequest request = parseChartRequest(args);
+  const bool hundred = args.contains("hundred");
+  std::vector<int> from;
+  int count = 0;
+  if (!hundred) {
+    const std::string& fromText = required(args, "from");
+    const auto parts = split(fromText, '-');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const auto n = number(parts[i], i == 0 ? 4 : 2);
+      if (!n || parts.size() > 3) throw UsageError{"--from は YYYY、YYYY-MM または YYYY-MM-DD です: " + fromText};
+      from.push_back(*n);
+    }
+    if ((from.size() >= 2 && (from[1] < 1 || from[1] > 12)) ||
+        (from.size() == 3 && (from[2] < 1 || from[2] > engine::daysInMonth(from[0], from[1])))) {
+      throw UsageError{"存在しない年月日です: " + fromText};
+    }
+    const auto n = number(required(args, "count"), 4);
+    if (!n || *n < 1 || *n > 1000) throw UsageError{"--count は 1〜1000 です: " + args.at("count")};
+    count = *n;
+  }
+  const engine::SchoolPreset& school = engine::lookupSchool(request.schoolId);
+  const engine::Meishiki m = meishikiFor(request.input, school);
+  if (hundred) {
+    const engine::Daiun daiun = engine::computeDaiun(m, school, engine::calendarIndex());
+    const std::vector<engine::HundredYearRow> rows = engine::hundredYearRows(m, daiun);
+    Json list = Json::array();
+    std::string text = "100年運（大運 " + std::string(daiun.direction == "forward" ? "順行" : "逆行") + "）\n";
+    for (const engine::HundredYearRow& r : rows) {
+      list.push_back(engine::toJson(r));
+      const engine::Kanshi periodKanshi =
+          r.periodIndex < 0 ? daiun.preRitsuun : daiun.periods[static_cast<std::size_t>(r.periodIndex)].kanshi;
+      const std::string opens = r.opensPeriod ? engine::kanshiLabel(periodKanshi) +
+                                                    (r.periodIndex < 0 ? " 初旬前" : " " + std::to_string(*r.row.startAge) + "歳〜")
+                                              : "";
+      text += "  " + std::to_string(r.row.at->year) + "年 " + std::to_string(*r.row.startAge) + "歳  " +
+              fortuneLine(r.row) + (opens.empty() ? "" : "  【大運 " + opens + "】") + "\n";
+    }
+    return {{{"hundred", list}}, text};
+  }
+  std::vector<engine::FortuneRow> rows;
+  if (from.size() == 1) rows = engine::computeNenun(m, from[0], count);
+  else if (from.size() == 2) rows = engine::computeGetsuun(m, from[0], from[1], count);
+  else rows = engine::computeNichiun(m, {from[0], from[1], from[2]}, count);
+  std::string text;
+  for (const engine::FortuneRow& r : rows) {
+    text += "  " + std::to_string(r.at->year) + (r.at->month ? "-" + pad2(*r.at->month) : "") +
+            (r.at->day ? "-" + pad2(*r.at->day) : "") + (r.startAge ? " " + std::to_string(*r.startAge) + "歳" : "") +
+            "  " + fortuneLine(r) + "\n";
+  }
+  return {{{"rows", engine::toJson(rows)}}, text};
+}
+
 struct Command {
   Outcome (*run)(const Args&);
   std::vector<FlagSpec> flags;
@@ -450,6 +505,12 @@ const std::map<std::string, Command>& commands() {
         {{"year", true}, {"month", true}, {"date", true}, {"time", true}, {"gender", true}, {"school", true},
          {"json", false}},
         "calendar --year Y --month M --date YYYY-MM-DD [--time HH:MM] --gender male|female [--school ID] [--json]"}},
+      {"fortune",
+       {fortuneCommand,
+        {{"date", true}, {"time", true}, {"gender", true}, {"school", true}, {"from", true}, {"count", true},
+         {"hundred", false}, {"json", false}},
+        "fortune --date YYYY-MM-DD [--time HH:MM] --gender male|female [--school ID] "
+        "(--from YYYY[-MM[-DD]] --count N | --hundred) [--json]"}},
       {"family",
        {familyCommand,
         {{"date", true}, {"time", true}, {"gender", true}, {"school", true}, {"json", false}},
