@@ -40,4 +40,8 @@ Paragraphs ihouhoDescription(std::string_view name, const TextOverrides& overrid
   return resolvePassage(passageId::ihouho(name), overrides, Tone::standard);
 }
 
+engine::NikkanDescriber nikkanDescriber() {
+  return [](std::string_view type, const TextOverrides& overrides) { return nikkanDescription(type, overrides); };
+}
+
 }  // namespace hoshido::texts

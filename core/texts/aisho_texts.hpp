@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/aisho.hpp"
 #include "texts/tables.hpp"
 
 namespace hoshido::texts {
@@ -22,5 +23,8 @@ Paragraphs interactionText(std::string_view name, RelationMode mode, const Parag
 Paragraphs nikkanDescription(std::string_view relation, const TextOverrides& overrides);
 // The normal interaction text: the passage "ihouho:" + name, resolved the same way.
 Paragraphs ihouhoDescription(std::string_view name, const TextOverrides& overrides);
+
+// nikkanDescription as the describer the compatibility analysis takes.
+engine::NikkanDescriber nikkanDescriber();
 
 }  // namespace hoshido::texts
