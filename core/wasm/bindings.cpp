@@ -1,5 +1,6 @@
 // The page's entry points into the core. Each takes and returns plain values
-// or JSON text; typed errors become {"error": message} here and nowhere else.
+// or JSON text; typed errors become {"error": message} at this boundary (the
+// text core's JSON entry points already answer that way).
 #include <emscripten/bind.h>
 
 #include <string>
@@ -8,18 +9,14 @@
 
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
-#include "engine/error.hpp"
-#include "engine/meishiki.hpp"
-#include "engine/records_json.hpp"
-#include "texts/install.hpp"
-#include "texts/terms.hpp"
+#include "texts/chart_json.hpp"
+#include "texts/texts_json.hpp"
 
 namespace {
 
 namespace engine = hoshido::engine;
+namespace texts = hoshido::texts;
 using Json = nlohmann::ordered_json;
-
-std::string errorJson(const std::string& message) { return Json{{"error", message}}.dump(); }
 
 std::string kanshiJson(int n) {
   const engine::Kanshi k = engine::kanshiOf(n);
@@ -37,47 +34,15 @@ std::string schools() {
   return list.dump();
 }
 
-engine::TextOverrides overridesFromJson(const std::string& text) {
-  engine::TextOverrides overrides;
-  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (!parsed.is_object()) return overrides;
-  for (const auto& [id, list] : parsed.items()) {
-    if (!list.is_array()) continue;
-    auto& paragraphs = overrides[id];
-    for (const auto& p : list)
-      if (p.is_string()) paragraphs.push_back(p.get<std::string>());
-  }
-  return overrides;
+// JSON text in, JSON text out: embind passes std::string; the entry points take views.
+template <std::string (*Entry)(std::string_view)>
+std::string viaString(const std::string& request) {
+  return Entry(request);
 }
 
-// {"bundle": …} or {"error": message}.
-std::string buildChartBundle(const std::string& inputJson, const std::string& schoolId,
-                             const std::string& overridesJson, const std::string& tone) {
-  try {
-    const nlohmann::json input = nlohmann::json::parse(inputJson);
-    const engine::ChartBundleResult result =
-        engine::buildChartBundleFromJson(input, schoolId, overridesFromJson(overridesJson), tone);
-    if (!result.bundle) return errorJson(result.error);
-    return Json{{"bundle", engine::toJson(*result.bundle)}}.dump();
-  } catch (const hoshido::EngineError& e) {
-    return errorJson(e.what());
-  } catch (const nlohmann::json::exception& e) {
-    return errorJson(e.what());
-  }
-}
-
-// {"ok": true} or {"error": message}: the page's exact texts.
-std::string installTextBundle(const std::string& bundleText) {
-  const hoshido::texts::InstallResult result = hoshido::texts::installTextBundle(bundleText);
-  return result.ok ? Json{{"ok", true}}.dump() : errorJson(result.error);
-}
-
-// [{"key", "defaultLabel", "hint", "group"}] in display order.
-std::string termDefinitions() {
-  Json list = Json::array();
-  for (const auto& d : hoshido::texts::kTermDefinitions)
-    list.push_back({{"key", d.key}, {"defaultLabel", d.defaultLabel}, {"hint", d.hint}, {"group", d.group}});
-  return list.dump();
+std::string applyTerms(const std::string& text, const std::string& pairs) { return texts::applyTermsJson(text, pairs); }
+std::string applyTermsToList(const std::string& list, const std::string& pairs) {
+  return texts::applyTermsToListJson(list, pairs);
 }
 
 }  // namespace
@@ -87,7 +52,14 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("dayKanshiIndex", &dayKanshiIndex);
   emscripten::function("coreVersion", &coreVersion);
   emscripten::function("schools", &schools);
-  emscripten::function("buildChartBundle", &buildChartBundle);
-  emscripten::function("installTextBundle", &installTextBundle);
-  emscripten::function("termDefinitions", &termDefinitions);
+  emscripten::function("installTextBundle", &viaString<texts::installTextBundleJson>);
+  emscripten::function("textCatalogue", &texts::textCatalogueJson);
+  emscripten::function("textVocabulary", &texts::textVocabularyJson);
+  emscripten::function("resolvePassage", &viaString<texts::resolvePassageJson>);
+  emscripten::function("termPairs", &viaString<texts::termPairsJson>);
+  emscripten::function("applyTerms", &applyTerms);
+  emscripten::function("applyTermsToList", &applyTermsToList);
+  emscripten::function("chartBundle", &viaString<texts::chartBundleJson>);
+  emscripten::function("diagnosisModules", &viaString<texts::diagnosisModulesJson>);
+  emscripten::function("compatibility", &viaString<texts::compatibilityJson>);
 }

@@ -1,7 +1,8 @@
 // Loads the WebAssembly core once per page and offers typed wrappers. All
 // calls after loading are synchronous.
 import createHoshidoCore, { type HoshidoCoreModule, type HoshidoCoreOptions } from '@core-wasm';
-import type { ChartInput, ChartResult, Kanshi, School } from './records';
+import type { ChartInput, ChartResult, CivilDate, Kanshi, School } from './records';
+import { todayInJapan } from './today';
 
 let loading: Promise<HoshidoCoreModule> | undefined;
 let loaded: HoshidoCoreModule | undefined;
@@ -32,12 +33,15 @@ export function schools(): School[] {
 export function buildChartBundle(
   input: ChartInput,
   schoolId: string,
-  overrides: Record<string, string[]>,
+  textOverrides: Record<string, string[]>,
   tone: string,
+  today: CivilDate = todayInJapan(),
 ): ChartResult {
-  const result = JSON.parse(
-    core().buildChartBundle(JSON.stringify(input), schoolId, JSON.stringify(overrides), tone),
-  ) as { bundle?: ChartResult['bundle']; error?: string };
+  const request = { input, schoolId, textOverrides, tone, today };
+  const result = JSON.parse(core().chartBundle(JSON.stringify(request))) as {
+    bundle?: ChartResult['bundle'];
+    error?: string;
+  };
   return result.bundle ? { bundle: result.bundle, error: null } : { bundle: null, error: result.error ?? '' };
 }
 
@@ -54,8 +58,18 @@ export interface TermDefinition {
   group: 'term' | 'shusei' | 'jusei';
 }
 
-let terms: TermDefinition[] | undefined;
+export interface TextVocabulary {
+  tones: { id: string; label: string }[];
+  termDefinitions: TermDefinition[];
+  [member: string]: unknown;
+}
+
+let vocabulary: TextVocabulary | undefined;
+export function textVocabulary(): TextVocabulary {
+  vocabulary ??= JSON.parse(core().textVocabulary()) as TextVocabulary;
+  return vocabulary;
+}
+
 export function termDefinitions(): TermDefinition[] {
-  terms ??= JSON.parse(core().termDefinitions()) as TermDefinition[];
-  return terms;
+  return textVocabulary().termDefinitions;
 }

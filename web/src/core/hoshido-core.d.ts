@@ -6,9 +6,16 @@ export interface HoshidoCoreModule {
   dayKanshiIndex(year: number, month: number, day: number): number;
   coreVersion(): string;
   schools(): string;
-  buildChartBundle(inputJson: string, schoolId: string, overridesJson: string, tone: string): string;
   installTextBundle(bundleText: string): string;
-  termDefinitions(): string;
+  textCatalogue(): string;
+  textVocabulary(): string;
+  resolvePassage(requestJson: string): string;
+  termPairs(labelOverridesJson: string): string;
+  applyTerms(text: string, pairsJson: string): string;
+  applyTermsToList(listJson: string, pairsJson: string): string;
+  chartBundle(requestJson: string): string;
+  diagnosisModules(requestJson: string): string;
+  compatibility(requestJson: string): string;
 }
 
 export interface HoshidoCoreOptions {
