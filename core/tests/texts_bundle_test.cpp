@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/calendar.hpp"
+#include "engine/meishiki.hpp"
 #include "texts/catalogue.hpp"
+#include "texts/interpretation.hpp"
+#include "texts/modules.hpp"
 #include "texts/install.hpp"
 #include "texts_fixture.hpp"
 
@@ -76,5 +80,33 @@ TEST_F(TextsRealBundle, InstallsWith127CatalogueEntriesInCatalogueOrder) {
   for (const CatalogueEntry& e : catalogue) {
     EXPECT_NE(resolvePassage(e.id, {}, Tone::assertive), e.defaultParagraphs) << e.id;
     EXPECT_NE(resolvePassage(e.id, {}, Tone::gentle), e.defaultParagraphs) << e.id;
+  }
+}
+
+TEST_F(TextsRealBundle, ComposesEverySectionAndModuleOfTheDefaultChart) {
+  const std::string bundle = mergedBundle();
+  if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
+  install(bundle);
+  namespace engine = hoshido::engine;
+  const engine::ChartBundleResult result = engine::buildChartBundle(
+      engine::defaultChartInput(), engine::kDefaultSchoolId, {}, "assertive", interpretationComposer(), 2025);
+  ASSERT_TRUE(result.bundle) << result.error;
+  std::vector<std::string> ids;
+  for (const auto& s : result.bundle->meishiki.interpretation.sections) {
+    ids.push_back(s.id);
+    for (const std::string& p : s.paragraphs) EXPECT_FALSE(p.empty()) << s.id;
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"honshitsu", "yosen", "jusei-period", "tekishoku", "shugoshin", "tenchusatsu"}));
+
+  const ModuleContext context{&result.bundle->meishiki, &result.bundle->daiun, &result.bundle->nenun,
+                              engine::kDefaultAgeDisplayMode, 2026, 6};
+  for (const ModuleDefinition& definition : kFortuneModules) {
+    const ModuleTexts& installed = textTables().fortune.modules[static_cast<std::size_t>(fortuneModuleIndex(definition.id))];
+    EXPECT_FALSE(installed.fallback.paragraphs.empty()) << definition.id;
+    for (Tone tone : {Tone::standard, Tone::assertive, Tone::gentle}) {
+      const ModuleText text = composeModule(definition, context, tone);
+      EXPECT_NE(text, installed.fallback) << definition.id << " " << toneId(tone);
+      EXPECT_FALSE(text.paragraphs.empty()) << definition.id;
+    }
   }
 }
