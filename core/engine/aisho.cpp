@@ -42,7 +42,7 @@ NikkanRelation nikkanRelation(int kanA, int kanB) {
 }
 
 std::string AishoMatch::combination() const {
-  const auto side = [](const SmallList<ChartPillar, 2>& pillars) {
+  const auto side = [](const PillarPair& pillars) {
     std::string text;
     for (std::size_t i = 0; i < pillars.size(); ++i) {
       if (i > 0) text += "・";
@@ -62,11 +62,7 @@ constexpr std::array<std::array<ChartPillar, 2>, 3> kPillarPairs = {{
     {ChartPillar::year, ChartPillar::day},
 }};
 
-SmallList<ChartPillar, 2> sideOf(std::initializer_list<ChartPillar> pillars) {
-  SmallList<ChartPillar, 2> side;
-  for (ChartPillar p : pillars) side.push_back(p);
-  return side;
-}
+PillarPair sideOf(std::initializer_list<ChartPillar> pillars) { return PillarPair(pillars); }
 
 }  // namespace
 

@@ -26,8 +26,8 @@ NikkanRelation nikkanRelation(int kanA, int kanB);
 
 struct AishoMatch {
   InteractionKind kind = InteractionKind::hankai;
-  SmallList<ChartPillar, 2> side1;  // person 1's pillars involved
-  SmallList<ChartPillar, 2> side2;  // person 2's pillars involved
+  PillarPair side1;  // person 1's pillars involved
+  PillarPair side2;  // person 2's pillars involved
   bool isHoushoukyu = false;        // both people's day branches: the spouse palace 配偶者宮
 
   std::string_view type() const { return interactionCategory(kind); }

@@ -8,7 +8,15 @@ namespace {
 
 std::string text(std::string_view s) { return std::string(s); }
 
-Json kanshiJson(const Kanshi& k) { return {{"index", k.index}, {"kan", k.kan}, {"shi", k.shi}}; }
+// Objects are filled member by member: nested initializer lists copy every
+// subtree once per level, which dominates the cost of the fortune lists.
+Json kanshiJson(const Kanshi& k) {
+  Json j(Json::value_t::object);
+  j["index"] = k.index;
+  j["kan"] = k.kan;
+  j["shi"] = k.shi;
+  return j;
+}
 
 template <class T>
 Json pillarsJson(const PillarValues<T>& values) {
@@ -25,10 +33,12 @@ std::string dateString(const CivilDate& d) {
 }  // namespace
 
 Json toJson(const Interaction& i) {
-  Json j = {{"kind", text(i.name())}};
+  Json j(Json::value_t::object);
+  j["kind"] = text(i.name());
   if (!i.detail().empty()) j["detail"] = text(i.detail());
   if (!i.pillars.empty()) {
-    Json pillars = Json::array({"guest"});
+    Json pillars(Json::value_t::array);
+    pillars.push_back("guest");
     for (ChartPillar p : i.pillars) pillars.push_back(text(pillarName(p)));
     j["pillars"] = std::move(pillars);
   }
@@ -44,9 +54,11 @@ Json toJson(const InteractionList& list) {
 Json toJson(const BranchMatch& m) { return {{"type", text(m.type())}, {"name", text(m.name())}}; }
 
 Json toJson(const FortuneRow& row) {
-  Json j = {{"kanshi", kanshiJson(row.kanshi)}};
+  Json j(Json::value_t::object);
+  j["kanshi"] = kanshiJson(row.kanshi);
   if (row.at) {
-    Json at = {{"year", row.at->year}};
+    Json at(Json::value_t::object);
+    at["year"] = row.at->year;
     if (row.at->month) at["month"] = *row.at->month;
     if (row.at->day) at["day"] = *row.at->day;
     j["at"] = std::move(at);
@@ -67,19 +79,19 @@ Json toJson(const std::vector<FortuneRow>& rows) {
 
 Json toJson(const Daiun& d) {
   const KakeFlags& f = d.kake.flags;
-  return {{"direction", text(d.direction)},
-          {"ritsuun", d.ritsuun},
-          {"preRitsuun", {{"kanshi", kanshiJson(d.preRitsuun)}}},
-          {"periods", toJson(d.periods)},
-          {"tenchusatsuPeriodIndices", d.tenchusatsuPeriodIndices},
-          {"kake",
-           {{"type", text(d.kake.type)},
-            {"flags",
-             {{"firstPeriodTenchusatsu", f.firstPeriodTenchusatsu},
-              {"nichizaTenchusatsu", f.nichizaTenchusatsu},
-              {"taihankaiWithDay", f.taihankaiWithDay},
-              {"ritchinWithDay", f.ritchinWithDay},
-              {"natchinWithDay", f.natchinWithDay}}}}}};
+  Json j(Json::value_t::object);
+  j["direction"] = text(d.direction);
+  j["ritsuun"] = d.ritsuun;
+  j["preRitsuun"]["kanshi"] = kanshiJson(d.preRitsuun);
+  j["periods"] = toJson(d.periods);
+  j["tenchusatsuPeriodIndices"] = d.tenchusatsuPeriodIndices;
+  j["kake"]["type"] = text(d.kake.type);
+  j["kake"]["flags"] = {{"firstPeriodTenchusatsu", f.firstPeriodTenchusatsu},
+                        {"nichizaTenchusatsu", f.nichizaTenchusatsu},
+                        {"taihankaiWithDay", f.taihankaiWithDay},
+                        {"ritchinWithDay", f.ritchinWithDay},
+                        {"natchinWithDay", f.natchinWithDay}};
+  return j;
 }
 
 Json toJson(const HundredYearRow& row) {

@@ -19,7 +19,7 @@ namespace {
 
 // Appends the pair rules of a and b to `out`, each tagged with `pillars`.
 template <class List>
-void appendPairRules(List& out, const Kanshi& a, const Kanshi& b, const SmallList<ChartPillar, 2>& pillars) {
+void appendPairRules(List& out, const Kanshi& a, const Kanshi& b, PillarPair pillars) {
   const auto add = [&](InteractionKind kind, int group = -1) {
     out.push_back(Interaction{kind, static_cast<std::int8_t>(group), pillars});
   };
@@ -59,9 +59,7 @@ InteractionList guestInteractions(const PillarValues<Kanshi>& pillars, const Kan
   for (const auto& [first, second] : kPillarPairs) {
     const int a = guest.shi, b = pillarOf(pillars, first).shi, c = pillarOf(pillars, second).shi;
     if (a == b || b == c || a == c) continue;
-    SmallList<ChartPillar, 2> met;
-    met.push_back(first);
-    met.push_back(second);
+    const PillarPair met{first, second};
     // Three different branches equal at most one group of each kind.
     if (const int g = threeBranchGroup(ThreeBranchKind::sangou, a, b, c); g >= 0) {
       out.push_back(Interaction{InteractionKind::sangouKaikyoku, static_cast<std::int8_t>(g), met});
@@ -71,9 +69,7 @@ InteractionList guestInteractions(const PillarValues<Kanshi>& pillars, const Kan
     }
   }
   for (const ChartPillar p : {ChartPillar::year, ChartPillar::month, ChartPillar::day}) {
-    SmallList<ChartPillar, 2> met;
-    met.push_back(p);
-    appendPairRules(out, guest, pillarOf(pillars, p), met);
+    appendPairRules(out, guest, pillarOf(pillars, p), PillarPair{p});
   }
   return out;
 }

@@ -6,6 +6,7 @@
 // branch-only variant.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -129,9 +130,9 @@ constexpr bool stemsClash(int kanA, int kanB) { return elementsClash(stemElement
 // 干合: stem indices five apart (甲己, 乙庚, 丙辛, 丁壬, 戊癸).
 constexpr bool stemsCombine(int kanA, int kanB) { return kanA - kanB == 5 || kanB - kanA == 5; }
 
-// Index into kThreeBranchGroups of the 三合 group two different branches
-// half-form (one of them its centre, the other one of its ends), or -1.
-constexpr int halfCombinationGroup(int shiA, int shiB) {
+namespace detail {
+// 半会: two different branches, one the centre of a 三合 group and the other one of its ends.
+constexpr int scanHalfCombination(int shiA, int shiB) {
   if (shiA == shiB) return -1;
   for (int g = 0; g < kSangouGroupCount; ++g) {
     const auto& b = kThreeBranchGroups[static_cast<std::size_t>(g)].branches;
@@ -141,18 +142,43 @@ constexpr int halfCombinationGroup(int shiA, int shiB) {
   }
   return -1;
 }
+constexpr std::array<std::array<std::int8_t, 12>, 12> makeHalfCombinationTable() {
+  std::array<std::array<std::int8_t, 12>, 12> table{};
+  for (int a = 0; a < 12; ++a) {
+    for (int b = 0; b < 12; ++b) {
+      table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = static_cast<std::int8_t>(scanHalfCombination(a, b));
+    }
+  }
+  return table;
+}
+// Each group's branches as a 12-bit set.
+constexpr std::array<std::uint16_t, 8> makeGroupMasks() {
+  std::array<std::uint16_t, 8> masks{};
+  for (std::size_t g = 0; g < kThreeBranchGroups.size(); ++g) {
+    for (int b : kThreeBranchGroups[g].branches) masks[g] = static_cast<std::uint16_t>(masks[g] | (1u << b));
+  }
+  return masks;
+}
+}  // namespace detail
+
+inline constexpr std::array<std::array<std::int8_t, 12>, 12> kHalfCombinationGroup = detail::makeHalfCombinationTable();
+inline constexpr std::array<std::uint16_t, 8> kThreeBranchGroupMasks = detail::makeGroupMasks();
+
+// Index into kThreeBranchGroups of the 三合 group two different branches
+// half-form (one of them its centre, the other one of its ends), or -1.
+constexpr int halfCombinationGroup(int shiA, int shiB) {
+  return kHalfCombinationGroup[static_cast<std::size_t>(shiA)][static_cast<std::size_t>(shiB)];
+}
 std::optional<std::string_view> halfCombination(int shiA, int shiB);
 
 // Index of the group of the given kind made of exactly the three different
 // branches a, b, c (in any order), or -1.
 constexpr int threeBranchGroup(ThreeBranchKind kind, int a, int b, int c) {
   if (a == b || b == c || a == c) return -1;
-  for (int g = 0; g < static_cast<int>(kThreeBranchGroups.size()); ++g) {
-    const ThreeBranchGroup& grp = kThreeBranchGroups[static_cast<std::size_t>(g)];
-    if (grp.kind != kind) continue;
-    int found = 0;
-    for (int x : grp.branches) found += (x == a) + (x == b) + (x == c);
-    if (found == 3) return g;
+  const unsigned mask = (1u << a) | (1u << b) | (1u << c);
+  const int first = kind == ThreeBranchKind::sangou ? 0 : kSangouGroupCount;
+  for (int g = first; g < first + kSangouGroupCount; ++g) {
+    if (kThreeBranchGroupMasks[static_cast<std::size_t>(g)] == mask) return g;
   }
   return -1;
 }
@@ -171,6 +197,10 @@ constexpr bool tablesAreConsistent() {
     for (int b : g.branches) {
       if (b < 0) return false;
     }
+  }
+  for (int g = 0; g < 8; ++g) {
+    const ThreeBranchKind expected = g < kSangouGroupCount ? ThreeBranchKind::sangou : ThreeBranchKind::housanni;
+    if (kThreeBranchGroups[static_cast<std::size_t>(g)].kind != expected) return false;
   }
   return halfCombinationGroup(8, 4) == -1 && halfCombinationGroup(0, 4) == 0;
 }
@@ -192,13 +222,40 @@ constexpr const Kanshi& pillarOf(const PillarValues<Kanshi>& pillars, ChartPilla
   return p == ChartPillar::year ? pillars.year : (p == ChartPillar::month ? pillars.month : pillars.day);
 }
 
+// Up to two chart pillars, kept in four bytes so fortune rows stay small.
+class PillarPair {
+ public:
+  constexpr PillarPair() = default;
+  constexpr PillarPair(std::initializer_list<ChartPillar> pillars) {
+    for (ChartPillar p : pillars) push_back(p);
+  }
+  constexpr void push_back(ChartPillar p) {
+    if (size_ < 2) items_[size_++] = p;
+  }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr ChartPillar operator[](std::size_t i) const { return items_[i]; }
+  constexpr const ChartPillar* begin() const { return items_.data(); }
+  constexpr const ChartPillar* end() const { return items_.data() + size_; }
+  constexpr bool contains(ChartPillar p) const {
+    for (std::uint8_t i = 0; i < size_; ++i) {
+      if (items_[i] == p) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::array<ChartPillar, 2> items_{};
+  std::uint8_t size_ = 0;
+};
+
 // One interaction. In a visitor analysis `pillars` lists the chart pillars
 // met (the record's list reads "guest" and then these); from
 // pairInteractions it is empty.
 struct Interaction {
   InteractionKind kind = InteractionKind::ritsuon;
   std::int8_t group = -1;  // kThreeBranchGroups index for 半会, 大半会, 三合会局, 方三位
-  SmallList<ChartPillar, 2> pillars;
+  PillarPair pillars;
 
   std::string_view name() const { return interactionName(kind); }
   // The group's name, or "" where the record carries no detail.
