@@ -9,8 +9,10 @@
 
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
+#include "engine/fortune.hpp"
 #include "texts/chart_json.hpp"
 #include "texts/texts_json.hpp"
+#include "texts/views_json.hpp"
 
 namespace {
 
@@ -40,6 +42,10 @@ std::string viaString(const std::string& request) {
   return Entry(request);
 }
 
+int ageOf(int year, int birthYear, int setsunen, const std::string& mode) {
+  return engine::ageOf(year, birthYear, setsunen, mode);
+}
+
 std::string applyTerms(const std::string& text, const std::string& pairs) { return texts::applyTermsJson(text, pairs); }
 std::string applyTermsToList(const std::string& list, const std::string& pairs) {
   return texts::applyTermsToListJson(list, pairs);
@@ -62,4 +68,11 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("chartBundle", &viaString<texts::chartBundleJson>);
   emscripten::function("diagnosisModules", &viaString<texts::diagnosisModulesJson>);
   emscripten::function("compatibility", &viaString<texts::compatibilityJson>);
+  emscripten::function("monthCalendar", &viaString<texts::monthCalendarJson>);
+  emscripten::function("fortuneRows", &viaString<texts::fortuneRowsJson>);
+  emscripten::function("hundredYearRows", &viaString<texts::hundredYearRowsJson>);
+  emscripten::function("family", &viaString<texts::familyJson>);
+  emscripten::function("pieSlices", &viaString<texts::pieSlicesJson>);
+  emscripten::function("ageDisplayModes", &texts::ageDisplayModesJson);
+  emscripten::function("ageOf", &ageOf);
 }
