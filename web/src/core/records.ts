@@ -1,69 +1,72 @@
 // Records produced by the core, in the member names and value forms the core
 // writes (Kanshi as indices, elements as glyphs, instants in milliseconds).
+// The types are inferred from the schemas (schemas.ts); only types are
+// imported here, so the page carries no schema code.
+import type { z } from 'zod';
+import type * as s from './schemas';
 
-export interface Kanshi {
-  index: number;
-  kan: number;
-  shi: number;
-}
+export type Kanshi = z.infer<typeof s.kanshiSchema>;
+export type KanshiWithLabel = z.infer<typeof s.kanshiWithLabelSchema>;
+export type Point = z.infer<typeof s.pointSchema>;
+export type CivilDate = z.infer<typeof s.civilDateSchema>;
+export type ClockTime = z.infer<typeof s.clockTimeSchema>;
+export type Gender = z.infer<typeof s.genderSchema>;
+export type ChartInput = z.infer<typeof s.chartInputSchema>;
+export type School = z.infer<typeof s.schoolSchema>;
+export type ToneId = z.infer<typeof s.toneIdSchema>;
+export type RelationMode = z.infer<typeof s.relationModeSchema>;
+export type AgeDisplayModeId = z.infer<typeof s.ageDisplayModeIdSchema>;
+export type AgeDisplayMode = z.infer<typeof s.ageDisplayModeSchema>;
+export type InteractionName = z.infer<typeof s.interactionNameSchema>;
+export type BranchLabel = z.infer<typeof s.branchLabelSchema>;
 
-export interface CivilDate {
-  year: number;
-  month: number;
-  day: number;
-}
-
-export interface ClockTime {
-  hour: number;
-  minute: number;
-}
-
-export type Gender = 'male' | 'female';
-
-export interface ChartInput {
-  date: CivilDate;
-  time?: ClockTime;
-  gender: Gender;
-  name: string;
-}
-
-export interface School {
-  id: string;
-  label: string;
-}
-
-export interface InterpretationSection {
-  id: string;
-  title: string;
-  paragraphs: string[];
-}
-
-export interface Meishiki {
-  input: ChartInput;
-  schoolId: string;
-  koyomi: {
-    yearKanshi: Kanshi;
-    monthKanshi: Kanshi;
-    dayKanshi: Kanshi;
-    daysFromSetsuiri: number;
-    governingSekki: { name: string; atMs: number };
-    setsunen: number;
-  };
-  insen: {
-    pillars: { year: Kanshi; month: Kanshi; day: Kanshi };
-    zokan: { year: number; month: number; day: number };
-  };
-  interpretation: { sections: InterpretationSection[] };
-  warnings?: string[];
-  [member: string]: unknown;
-}
-
-export interface ChartBundle {
-  meishiki: Meishiki;
-  [member: string]: unknown;
-}
-
+// Chart record and bundle.
+export type Koyomi = z.infer<typeof s.koyomiSchema>;
+export type Insen = z.infer<typeof s.insenSchema>;
+export type Yosen = z.infer<typeof s.yosenSchema>;
+export type Tenchusatsu = z.infer<typeof s.tenchusatsuSchema>;
+export type Suuriho = z.infer<typeof s.suurihoSchema>;
+export type Shugoshin = z.infer<typeof s.shugoshinSchema>;
+export type Kakukyoku = z.infer<typeof s.kakukyokuSchema>;
+export type InterpretationSection = z.infer<typeof s.interpretationSectionSchema>;
+export type Meishiki = z.infer<typeof s.meishikiSchema>;
+export type Board = z.infer<typeof s.boardSchema>;
+export type ChartBundle = z.infer<typeof s.chartBundleSchema>;
 export type ChartResult = { bundle: ChartBundle; error: null } | { bundle: null; error: string };
+
+// Luck periods and fortunes.
+export type Interaction = z.infer<typeof s.interactionSchema>;
+export type FortuneRow = z.infer<typeof s.fortuneRowSchema>;
+export type LuckPeriod = z.infer<typeof s.luckPeriodSchema>;
+export type AnnualRow = z.infer<typeof s.annualRowSchema>;
+export type MonthlyRow = z.infer<typeof s.monthlyRowSchema>;
+export type DailyRow = z.infer<typeof s.dailyRowSchema>;
+export type StrongestInteraction = z.infer<typeof s.strongestInteractionSchema>;
+export type FortuneRowWithHeadline = z.infer<typeof s.fortuneRowWithHeadlineSchema>;
+export type Daiun = z.infer<typeof s.daiunSchema>;
+export type HundredYearRow = z.infer<typeof s.hundredYearRowSchema>;
+export type CalendarMatch = z.infer<typeof s.calendarMatchSchema>;
+export type CalendarDay = z.infer<typeof s.calendarDaySchema>;
+export type MonthCalendar = z.infer<typeof s.monthCalendarSchema>;
+
+// Diagrams.
+export type PieSlice = z.infer<typeof s.pieSliceSchema>;
+export type FamilyEntry = z.infer<typeof s.familyEntrySchema>;
+export type FamilyTree = z.infer<typeof s.familyTreeSchema>;
+export type ElementGraph = z.infer<typeof s.elementGraphSchema>;
+export type FamilyResult = z.infer<typeof s.familyResultSchema>;
+
+// Compatibility.
+export type BoardOverlap = z.infer<typeof s.boardOverlapSchema>;
+export type Aisho = z.infer<typeof s.aishoSchema>;
+export type CompatibilityResult = z.infer<typeof s.compatibilityResultSchema>;
+
+// Texts.
+export type ModuleView = z.infer<typeof s.moduleViewSchema>;
+export type CatalogueEntry = z.infer<typeof s.catalogueEntrySchema>;
+export type TermDefinition = z.infer<typeof s.termDefinitionSchema>;
+export type TermPair = z.infer<typeof s.termPairSchema>;
+export type TextVocabulary = z.infer<typeof s.textVocabularySchema>;
 
 export const STEMS = ['甲', '乙', '丙', '丁', '戊', '己', '庚', '辛', '壬', '癸'] as const;
 export const BRANCHES = ['子', '丑', '寅', '卯', '辰', '巳', '午', '未', '申', '酉', '戌', '亥'] as const;
