@@ -4,6 +4,7 @@
 // Exit status: 0 when a result or an engine error ({"error": …} under --json)
 // was printed; 1 for an engine error in text mode; 2 for malformed arguments.
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <map>
@@ -159,7 +160,11 @@ std::string stems(const engine::StemList& list) {
   for (int kan : list) out += stem(kan);
   return out;
 }
-std::string pad2(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string pad2(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
 std::string jstText(std::int64_t ms) {
   const engine::CivilDate d = engine::jstCivilDate(ms);
   const std::int64_t minutes = (ms - engine::jstDayStart(ms)) / 60'000;
@@ -293,7 +298,8 @@ std::string calendarText(const engine::MonthCalendar& cal, const engine::Meishik
   out << "  月       火       水       木       金       土       日\n";
   for (std::size_t i = 0; i < cal.days.size(); ++i) {
     const engine::CalendarDay& d = cal.days[i];
-    const std::string num = d.isCurrentMonth ? (d.date.day < 10 ? " " : "") + std::to_string(d.date.day) : "  ";
+    char num[8] = "  ";
+    if (d.isCurrentMonth) std::snprintf(num, sizeof num, "%2d", d.date.day);
     out << (i % 7 == 0 ? "" : " ") << num << " " << engine::kanshiLabel(d.kanshi) << (d.isTenchusatsu ? "*" : " ");
     if (i % 7 == 6) out << "\n";
   }
@@ -472,9 +478,12 @@ Outcome fortuneCommand(const Args& args) {
   else rows = engine::computeNichiun(m, {from[0], from[1], from[2]}, count);
   std::string text;
   for (const engine::FortuneRow& r : rows) {
-    text += "  " + std::to_string(r.at->year) + (r.at->month ? "-" + pad2(*r.at->month) : "") +
-            (r.at->day ? "-" + pad2(*r.at->day) : "") + (r.startAge ? " " + std::to_string(*r.startAge) + "歳" : "") +
-            "  " + fortuneLine(r) + "\n";
+    char at[32];
+    if (r.at->day) std::snprintf(at, sizeof at, "%d-%02d-%02d", r.at->year, *r.at->month, *r.at->day);
+    else if (r.at->month) std::snprintf(at, sizeof at, "%d-%02d", r.at->year, *r.at->month);
+    else std::snprintf(at, sizeof at, "%d", r.at->year);
+    text += std::string("  ") + at + (r.startAge ? " " + std::to_string(*r.startAge) + "歳" : "") + "  " +
+            fortuneLine(r) + "\n";
   }
   return {{{"rows", engine::toJson(rows)}}, text};
 }
