@@ -68,8 +68,12 @@ TEST(Daiun, PeriodsFlagsAndKake) {
       EXPECT_EQ(d.periods[i].startAge, c.ritsuun + 10 * static_cast<int>(i));
       EXPECT_FALSE(d.periods[i].at.has_value());
     }
-    if (!c.first.empty()) EXPECT_EQ(kanshiLabel(d.periods.front().kanshi), c.first);
-    if (!c.last.empty()) EXPECT_EQ(kanshiLabel(d.periods.back().kanshi), c.last);
+    if (!c.first.empty()) {
+      EXPECT_EQ(kanshiLabel(d.periods.front().kanshi), c.first);
+    }
+    if (!c.last.empty()) {
+      EXPECT_EQ(kanshiLabel(d.periods.back().kanshi), c.last);
+    }
     EXPECT_EQ(d.tenchusatsuPeriodIndices, c.voids);
     EXPECT_EQ(d.kake.type, c.kake);
   }
@@ -237,9 +241,7 @@ TEST(Fortune, StrongestInteraction) {
   const auto with = [](std::initializer_list<std::pair<InteractionKind, ChartPillar>> items) {
     InteractionList list;
     for (const auto& [kind, pillar] : items) {
-      Interaction i{kind};
-      i.pillars.push_back(pillar);
-      list.push_back(i);
+      list.push_back(Interaction{kind, -1, PillarPair{pillar}});
     }
     return list;
   };
