@@ -43,26 +43,31 @@ try {
           tone: tones[i % 3],
           today,
         });
-      // The page's timer is coarse (0.1 ms), so each sample is the mean of a batch.
-      const timed = (run) => {
-        const out = [];
-        for (let r = 0; r < rounds; r += batch) {
-          const t0 = performance.now();
-          for (let i = r; i < r + batch; i++) run(i);
-          out.push((performance.now() - t0) / batch);
-        }
-        return out;
+      // The page's timer is coarse (0.1 ms), so each sample is the mean of a
+      // batch; the three measurements take turns so that load on the machine
+      // weighs on all of them alike.
+      const batchMean = (from, run) => {
+        const t0 = performance.now();
+        for (let i = from; i < from + batch; i++) run(i);
+        return (performance.now() - t0) / batch;
       };
       let sections = 0;
-      // The page's path: request text, wasm call, parse.
-      const whole = timed((i) => {
-        const result = buildChartBundle(inputOf(i), 'takao-standard', {}, tones[i % 3], today);
-        sections += result.bundle?.meishiki.interpretation.sections.length ?? 0;
-      });
-      // Its two main parts apart.
       const texts = [];
-      const call = timed((i) => texts.push(module.chartBundle(requestOf(i))));
-      const parse = timed((i) => JSON.parse(texts[i]));
+      const whole = [];
+      const call = [];
+      const parse = [];
+      for (let from = 0; from < rounds; from += batch) {
+        // The page's path: request text, wasm call, parse.
+        whole.push(
+          batchMean(from, (i) => {
+            const result = buildChartBundle(inputOf(i), 'takao-standard', {}, tones[i % 3], today);
+            sections += result.bundle?.meishiki.interpretation.sections.length ?? 0;
+          }),
+        );
+        // Its two main parts apart.
+        call.push(batchMean(from, (i) => (texts[i] = module.chartBundle(requestOf(i)))));
+        parse.push(batchMean(from, (i) => JSON.parse(texts[i])));
+      }
       return { whole, call, parse, sections, characters: texts[1].length };
     },
     { rounds: ROUNDS, batch: BATCH },
