@@ -1,8 +1,10 @@
 #include "window.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -95,6 +97,12 @@ gboolean onPrintRequested(WebKitWebView*, WebKitPrintOperation*, gpointer data) 
   return TRUE;
 }
 
+// The page (or an automation session) asked to close: close the window, which
+// ends the program the ordinary way.
+void onCloseRequested(WebKitWebView* view, gpointer) {
+  if (GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view))) gtk_window_close(GTK_WINDOW(root));
+}
+
 void onFirstPaint(WebKitUserContentManager*, JSCValue* value, gpointer) {
   std::printf("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
   std::fflush(stdout);
@@ -162,6 +170,7 @@ WebKitWebView* createWebView(App* app) {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("HOSHIDO_CONSOLE") != nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), app);
   g_signal_connect(view, "print", G_CALLBACK(onPrintRequested), app);
+  g_signal_connect(view, "close", G_CALLBACK(onCloseRequested), nullptr);
   return view;
 }
 
@@ -198,6 +207,14 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
   App app{&bridge, &shell, options, locations};
   GtkApplication* gtk = gtk_application_new(std::string(kAppConfig.identifier).c_str(), G_APPLICATION_NON_UNIQUE);
   g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
+  // A session logout or `kill` ends the program the ordinary way, so the web
+  // view's storage and the database close cleanly.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(signal, [](gpointer data) -> gboolean {
+      g_application_quit(G_APPLICATION(data));
+      return G_SOURCE_CONTINUE;
+    }, gtk);
+  }
   // GTK sees only the program name: our own flags were parsed before.
   char* gtkArgs[] = {programName, nullptr};
   const int status = g_application_run(G_APPLICATION(gtk), 1, gtkArgs);
