@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -25,6 +26,10 @@
 #include "engine/fortune_json.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
+#include "texts/aisho_texts.hpp"
+#include "texts/chart_json.hpp"
+#include "texts/install.hpp"
+#include "texts/interpretation.hpp"
 
 namespace {
 
@@ -122,12 +127,12 @@ std::string parseGender(const std::string& text) {
   return text;
 }
 
-int currentCivilYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
+// Today's civil date in Japan, from the system clock: civil values are JST
+// whatever the machine's own time zone.
+engine::CivilDate todayInJapan() {
+  return engine::jstCivilDate(static_cast<std::int64_t>(std::time(nullptr)) * 1000);
 }
+int currentCivilYear() { return todayInJapan().year; }
 
 struct ChartRequest {
   engine::ChartInput input;
@@ -360,14 +365,74 @@ Outcome dayCommand(const Args& args) {
   return {{{"day", day}}, "日柱: " + engine::kanshiLabel(k) + "\n"};
 }
 
+// --texts FILE: installs a plain text bundle so that charts carry their
+// composed texts. Returns whether one was given.
+bool installTexts(const Args& args) {
+  const auto path = optionalArg(args, "texts");
+  if (!path) return false;
+  std::ifstream file(*path, std::ios::binary);
+  if (!file) throw UsageError{"鑑定文データを開けません: " + *path};
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const hoshido::texts::InstallResult installed = hoshido::texts::installTextBundle(text);
+  if (!installed.ok) throw EngineError(installed.error);
+  return true;
+}
+
+std::string parseTone(const Args& args) {
+  const std::string tone = optionalArg(args, "tone").value_or("standard");
+  if (tone != "standard" && tone != "assertive" && tone != "gentle") {
+    throw UsageError{"--tone は standard / assertive / gentle です: " + tone};
+  }
+  return tone;
+}
+
+std::string interpretationText(const engine::Interpretation& interpretation) {
+  std::string out;
+  for (const auto& section : interpretation.sections) {
+    out += "\n■ " + section.title + "\n";
+    for (const std::string& p : section.paragraphs) out += p + "\n";
+  }
+  return out;
+}
+
 Outcome chartCommand(const Args& args) {
   const ChartRequest request = parseChartRequest(args);
-  engine::ChartBundleResult result =
-      engine::buildChartBundle(request.input, request.schoolId, {}, {}, {}, request.startYear);
+  const std::string tone = parseTone(args);
+  const bool withTexts = installTexts(args);
+  engine::ChartBundleResult result = engine::buildChartBundle(
+      request.input, request.schoolId, {}, tone,
+      withTexts ? hoshido::texts::interpretationComposer() : engine::InterpretationComposer{}, request.startYear);
   if (!result.bundle) throw EngineError(result.error);
   const engine::ChartBundle& b = *result.bundle;
   return {{{"bundle", engine::toJson(b)}},
-          chartText(b.meishiki) + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun)};
+          chartText(b.meishiki) + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun) +
+              interpretationText(b.meishiki.interpretation)};
+}
+
+// modules: the eight overall-diagnosis modules of a chart, composed from the
+// installed texts in the chosen tone.
+Outcome modulesCommand(const Args& args) {
+  const ChartRequest request = parseChartRequest(args);
+  const std::string tone = parseTone(args);
+  if (!installTexts(args)) throw UsageError{"--texts を指定してください"};
+  engine::CivilDate today = todayInJapan();
+  if (auto given = optionalArg(args, "today")) today = parseDate(*given);
+  const std::string ageMode = optionalArg(args, "age-mode").value_or("man-nenrei");
+  const Json requestJson = {{"input", engine::toJson(request.input)},
+                            {"schoolId", request.schoolId},
+                            {"tone", tone},
+                            {"ageDisplayMode", ageMode},
+                            {"today", {{"year", today.year}, {"month", today.month}}}};
+  Json answer = Json::parse(hoshido::texts::diagnosisModulesJson(requestJson.dump()));
+  if (answer.contains("error")) throw EngineError(answer["error"].get<std::string>());
+  std::string text;
+  for (const Json& module : answer["modules"]) {
+    text += "■ " + module["displayTitle"].get<std::string>() + " — " + module["heading"].get<std::string>() +
+            "（" + module["basis"].get<std::string>() + "）\n";
+    for (const Json& p : module["paragraphs"]) text += p.get<std::string>() + "\n";
+    text += "\n";
+  }
+  return {answer, text};
 }
 
 Outcome familyCommand(const Args& args) {
@@ -395,9 +460,12 @@ Outcome aishoCommand(const Args& args) {
   if (auto time = optionalArg(args, "partner-time")) partner.time = parseTime(*time);
   partner.gender = parseGender(required(args, "partner-gender"));
   const engine::SchoolPreset& school = engine::lookupSchool(request.schoolId);
+  const bool withTexts = installTexts(args);
   const engine::Meishiki person1 = meishikiFor(request.input, school);
   const engine::Meishiki person2 = meishikiFor(partner, school);
-  const engine::Aisho aisho = engine::computeAisho(person1.insen.pillars, person2.insen.pillars);
+  const engine::Aisho aisho = engine::computeAisho(
+      person1.insen.pillars, person2.insen.pillars, {},
+      withTexts ? hoshido::texts::nikkanDescriber() : engine::NikkanDescriber{});
   return {{{"aisho", engine::toJson(aisho)}}, aishoText(aisho, request.input, partner)};
 }
 
@@ -500,15 +568,22 @@ const std::map<std::string, Command>& commands() {
       {"chart",
        {chartCommand,
         {{"date", true}, {"time", true}, {"gender", true}, {"name", true}, {"school", true}, {"start-year", true},
-         {"json", false}},
+         {"texts", true}, {"tone", true}, {"json", false}},
         "chart --date YYYY-MM-DD [--time HH:MM] --gender male|female [--name TEXT] [--school ID] "
-        "[--start-year Y] [--json]"}},
+        "[--start-year Y] [--texts BUNDLE.json [--tone standard|assertive|gentle]] [--json]"}},
+      {"modules",
+       {modulesCommand,
+        {{"date", true}, {"time", true}, {"gender", true}, {"name", true}, {"school", true}, {"texts", true},
+         {"tone", true}, {"age-mode", true}, {"today", true}, {"json", false}},
+        "modules --date YYYY-MM-DD [--time HH:MM] --gender male|female [--school ID] --texts BUNDLE.json "
+        "[--tone standard|assertive|gentle] [--age-mode man-nenrei|setsuiri|kazoedoshi] [--today YYYY-MM-DD] "
+        "[--json]"}},
       {"aisho",
        {aishoCommand,
         {{"date", true}, {"time", true}, {"gender", true}, {"partner-date", true}, {"partner-time", true},
-         {"partner-gender", true}, {"school", true}, {"json", false}},
+         {"partner-gender", true}, {"school", true}, {"texts", true}, {"json", false}},
         "aisho --date YYYY-MM-DD [--time HH:MM] --gender male|female --partner-date YYYY-MM-DD "
-        "[--partner-time HH:MM] --partner-gender male|female [--school ID] [--json]"}},
+        "[--partner-time HH:MM] --partner-gender male|female [--school ID] [--texts BUNDLE.json] [--json]"}},
       {"calendar",
        {calendarCommand,
         {{"year", true}, {"month", true}, {"date", true}, {"time", true}, {"gender", true}, {"school", true},

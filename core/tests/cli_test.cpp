@@ -133,3 +133,62 @@ TEST(Cli, RandomBirthsAgreeWithTheIndependentCalculation) {
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
   EXPECT_NE(out.find("differences 0"), std::string::npos) << out;
 }
+
+namespace {
+
+// A small bundle file: one centre-star passage and one module variant.
+std::string writeFixtureBundle(const std::string& text) {
+  char path[] = "/tmp/hoshido-cli-bundle-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return "";
+  FILE* f = fdopen(fd, "w");
+  fputs(text.c_str(), f);
+  fclose(f);
+  return path;
+}
+
+}  // namespace
+
+TEST(Cli, ChartAndModulesWithTexts) {
+  const std::string bundle = writeFixtureBundle(R"({
+    "interpretation": {"CENTER_STAR_TEXTS": {"龍高星": "龍高星の本文"},
+                       "TONE_OVERLAYS": {"gentle": {"center:龍高星": ["龍高星のやさしい本文"]}}},
+    "fortune": {"modules": {"basicPersonality": {"variants": {"龍高星": {"label": "冒険の人", "paragraphs": ["段落"]}},
+                                                 "fallback": {"label": "予備", "paragraphs": ["予備段落"]}}}},
+    "aisho": {}})");
+  ASSERT_FALSE(bundle.empty());
+  const std::string person = "--date 1990-06-15 --time 12:00 --gender female --texts " + bundle;
+
+  const auto sections = [&](const std::string& tone) {
+    const CliRun r = cli("chart " + person + " --tone " + tone + " --json");
+    EXPECT_EQ(r.status, 0);
+    return nlohmann::json::parse(r.out).at("bundle").at("meishiki").at("interpretation").at("sections");
+  };
+  const auto standard = sections("standard");
+  ASSERT_FALSE(standard.empty());
+  EXPECT_NE(standard.dump().find("龍高星の本文"), std::string::npos);
+  EXPECT_NE(sections("gentle").dump().find("龍高星のやさしい本文"), std::string::npos);
+
+  const CliRun modules = cli("modules " + person + " --today 2026-12-15 --json");
+  ASSERT_EQ(modules.status, 0);
+  const auto list = nlohmann::json::parse(modules.out).at("modules");
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list[0]["id"], "basicPersonality");
+  EXPECT_EQ(list[0]["heading"], "冒険の人");
+  EXPECT_EQ(list[0]["paragraphs"], nlohmann::json::parse(R"(["段落"])"));
+  std::remove(bundle.c_str());
+}
+
+TEST(Cli, TextsErrors) {
+  const std::string bad = writeFixtureBundle(R"({"interpretation": {}})");
+  const CliRun broken = cli("chart --date 1990-06-15 --gender female --json --texts " + bad);
+  EXPECT_EQ(broken.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(broken.out)["error"], "鑑定文データの読み込みに失敗しました（fortune がありません）");
+  std::remove(bad.c_str());
+
+  for (const char* args : {"modules --date 1990-06-15 --gender female",
+                           "chart --date 1990-06-15 --gender female --texts /no/such/bundle.json",
+                           "chart --date 1990-06-15 --gender female --tone loud"}) {
+    EXPECT_EQ(cli(args).status, 2) << args;
+  }
+}
