@@ -12,6 +12,7 @@
 #include "asset_scheme.hpp"
 #include "config.hpp"
 #include "first_paint_probe.hpp"
+#include "remote_block.hpp"
 
 extern "C" const char hoshido_page_bridge_js[];
 
@@ -189,10 +190,14 @@ void onActivate(GtkApplication* gtk, gpointer data) {
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
   app->shell->attach(gtk, GTK_WINDOW(window), app->view);
 
-  const std::string start = std::string(kOrigin) + "/" + std::string(kAppConfig.startPage);
-  webkit_web_view_load_uri(app->view, start.c_str());
   // GTK 4 leaves placement to the window manager, which centres new windows.
   gtk_window_present(GTK_WINDOW(window));
+  // The start page loads once nothing but our own content can load.
+  blockRemoteContent(webkit_web_view_get_user_content_manager(app->view),
+                     app->locations.webViewCacheDir / "content-rules", [view = app->view] {
+                       const std::string start = std::string(kOrigin) + "/" + std::string(kAppConfig.startPage);
+                       webkit_web_view_load_uri(view, start.c_str());
+                     });
 }
 
 }  // namespace

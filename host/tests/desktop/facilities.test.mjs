@@ -3,6 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -78,5 +79,37 @@ describe('host commands and facilities (test seams for printing and the save dia
       }
     });
     assert.match(info(), /Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)/);
+  });
+
+  test('the page loads nothing from elsewhere and cannot navigate away', async () => {
+    const requests = [];
+    const server = createServer((req, res) => {
+      requests.push(req.url);
+      res.setHeader('Access-Control-Allow-Origin', '*');
+      res.end('remote');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const remote = `http://127.0.0.1:${server.address().port}`;
+    try {
+      const outcome = await desktop.execute(
+        `const base = arguments[0];
+         const fetched = await fetch(base + '/fetch').then((r) => 'loaded', () => 'blocked');
+         const image = await new Promise((resolve) => {
+           const img = new Image();
+           img.onload = () => resolve('loaded');
+           img.onerror = () => resolve('blocked');
+           img.src = base + '/image.png';
+         });
+         const own = await fetch('/manifest.webmanifest').then((r) => r.ok);
+         return { fetched, image, own };`,
+        [remote],
+      );
+      assert.deepEqual(outcome, { fetched: 'blocked', image: 'blocked', own: true });
+      await desktop.execute(`location.href = arguments[0] + '/page'; await new Promise((r) => setTimeout(r, 500));`, [remote]);
+      assert.equal(await desktop.url(), 'hoshido://app/index.html');
+      assert.deepEqual(requests, []);
+    } finally {
+      server.close();
+    }
   });
 });

@@ -88,6 +88,20 @@ describe('native dialog and window title', () => {
   });
 });
 
+test('without a display the program ends with its start-up failure message', () => {
+  const env = { ...process.env, HOSHIDO_DATA_HOME: mkdtempSync(join(tmpdir(), 'hoshido-nodisplay-')) };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  let failure;
+  try {
+    execFileSync(hoshidoBinary, [], { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (err) {
+    failure = err;
+  }
+  assert.equal(failure?.status, 1);
+  assert.match(failure.stderr, /^HOSHIDO の起動に失敗しました: /);
+});
+
 describe('data that outlives the process', () => {
   test('database rows persist across restarts, in HOSHIDO_DATA_HOME', async () => {
     const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-data-'));
