@@ -14,7 +14,8 @@ inline constexpr const char* kFirstPaintProbeJs = R"JS((() => {
       for (const e of list.getEntries()) if (e.name === 'first-paint' || e.name === 'first-contentful-paint') report(e.startTime);
     }).observe({ type: 'paint', buffered: true });
   } catch (_) {}
-  // Where paint timing is missing: the frame after the first rendering.
+  // WebKitGTK lists no paint entries yet: then the frame after the parsed
+  // document has been rendered.
   const fallback = () => requestAnimationFrame(() => requestAnimationFrame(() => report(performance.now())));
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fallback); else fallback();
 })();)JS";

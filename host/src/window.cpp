@@ -169,6 +169,9 @@ WebKitWebView* createWebView(App* app) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("HOSHIDO_DEVTOOLS") != nullptr);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("HOSHIDO_CONSOLE") != nullptr);
+  // Forms, tables and diagrams need no GPU compositing; drawing on the CPU
+  // halves the web process's memory and avoids weak GL drivers.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), app);
   g_signal_connect(view, "print", G_CALLBACK(onPrintRequested), app);
   g_signal_connect(view, "close", G_CALLBACK(onCloseRequested), nullptr);
