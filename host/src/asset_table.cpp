@@ -49,7 +49,7 @@ std::string percentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() + 0 && i + 2 <= text.size() - 1) {
+    if (text[i] == '%' && i + 2 < text.size()) {
       const int hi = hexValue(text[i + 1]);
       const int lo = hexValue(text[i + 2]);
       if (hi >= 0 && lo >= 0) {
