@@ -120,6 +120,28 @@ describe('page start-up', () => {
     await context.close();
   });
 
+  test('the private memo is read from storage and written back on every change', async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem('kantei_private_memo', '前回: 転職の相談');
+        sessionStorage.setItem('seeded', '1');
+      }
+    });
+    await installTestBridge(context, { answers: { load_text_vault: bundleText } });
+    const page = await context.newPage();
+    await page.goto(server.url + '/kantei');
+    await page.getByRole('button', { name: 'プライベートメモを開く' }).click();
+    const memo = page.getByPlaceholder('相談者の悩み、次回の課題、印象などをここにメモします...');
+    assert.equal(await memo.inputValue(), '前回: 転職の相談');
+    await memo.fill('次回: 引っ越しの時期');
+    assert.equal(await page.evaluate(() => localStorage.getItem('kantei_private_memo')), '次回: 引っ越しの時期');
+    await page.reload();
+    await page.getByRole('button', { name: 'プライベートメモを開く' }).click();
+    assert.equal(await memo.inputValue(), '次回: 引っ越しの時期');
+    await context.close();
+  });
+
   test('unknown routes show the not-found view', async () => {
     const { context, page } = await openDesktopPage('/no-such-route');
     await page.getByText('404: This page could not be found.').waitFor();
