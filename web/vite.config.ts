@@ -17,8 +17,20 @@ const fontFamilyNames: Plugin = {
 // The WebAssembly core is built by CMake (preset "wasm") before the page.
 const wasmDir = resolve(root, '../build/wasm/bin');
 
+// The three pages share one document (the route is read from the location):
+// kantei.html and 404.html are written as copies of the built index.html.
+const routePages: Plugin = {
+  name: 'hoshido-route-pages',
+  enforce: 'post',
+  generateBundle(_options, bundle) {
+    const index = bundle['index.html'];
+    if (index?.type !== 'asset') throw new Error('index.html is missing from the build');
+    for (const fileName of ['kantei.html', '404.html']) this.emitFile({ type: 'asset', fileName, source: index.source });
+  },
+};
+
 export default defineConfig({
-  plugins: [fontFamilyNames, react(), tailwindcss()],
+  plugins: [fontFamilyNames, react(), tailwindcss(), routePages],
   resolve: {
     alias: { '@core-wasm': resolve(wasmDir, 'hoshido-core.mjs') },
   },
@@ -26,11 +38,7 @@ export default defineConfig({
     target: 'es2022',
     assetsInlineLimit: 0,
     rollupOptions: {
-      input: {
-        index: resolve(root, 'index.html'),
-        kantei: resolve(root, 'kantei.html'),
-        notFound: resolve(root, '404.html'),
-      },
+      input: { index: resolve(root, 'index.html') },
     },
   },
   server: { fs: { allow: [root, wasmDir] } },

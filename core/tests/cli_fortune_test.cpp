@@ -1,31 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "cli_run.hpp"
+
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-CliRun run(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
-
-CliRun cli(const std::string& args) { return run(std::string(HOSHIDO_CLI) + " " + args + " 2>/dev/null"); }
 
 nlohmann::json cliJson(const std::string& args) {
   const CliRun r = cli(args + " --json");
@@ -115,7 +97,7 @@ TEST(CliFortune, ReadableOutput) {
 // crosscheck/fortunes.py (run it by hand with --births 3000 for the full sweep).
 TEST(CliFortune, RandomInputsAgreeWithTheIndependentCalculation) {
   if (std::system("/usr/bin/python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
-  const CliRun r = run(std::string("/usr/bin/python3 ") + HOSHIDO_SOURCE_DIR +
+  const CliRun r = runCommand(std::string("/usr/bin/python3 ") + HOSHIDO_SOURCE_DIR +
                        "/core/tests/crosscheck/fortunes.py --births 60 --seed 5 --cli " + HOSHIDO_CLI + " 2>&1");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("differences 0"), std::string::npos) << r.out;

@@ -1,34 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-};
-
-// Runs hoshido-cli with the given arguments (shell words); stderrOnly keeps
-// standard error instead of standard output.
-CliRun cli(const std::string& args, bool stderrOnly = false) {
-  const std::string command = std::string(HOSHIDO_CLI) + " " + args + (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
-}
-
-}  // namespace
+#include "cli_run.hpp"
 
 TEST(Cli, ChartJson) {
   const CliRun r = cli("chart --date 1990-06-15 --time 12:00 --gender female --json");
@@ -124,14 +102,9 @@ TEST(Cli, RandomBirthsAgreeWithTheIndependentCalculation) {
   if (std::system("/usr/bin/python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
   const std::string command = std::string("/usr/bin/python3 ") + HOSHIDO_SOURCE_DIR +
                               "/core/tests/crosscheck/charts.py --births 300 --seed 7 --cli " + HOSHIDO_CLI + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-  EXPECT_NE(out.find("differences 0"), std::string::npos) << out;
+  const CliRun r = runCommand(command);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("differences 0"), std::string::npos) << r.out;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "texts/json_entry.hpp"
+
 #include "engine/aisho.hpp"
 #include "engine/calendar.hpp"
 #include "engine/error.hpp"
@@ -23,8 +25,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string errorJson(std::string_view message) { return Json{{"error", message}}.dump(); }
-
 std::string textMember(const Json& object, const char* name, std::string fallback = {}) {
   const auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
@@ -40,19 +40,6 @@ std::optional<int> intMember(const Json& object, const char* name) {
 Json member(const Json& object, const char* name) {
   const auto it = object.find(name);
   return it == object.end() ? Json() : *it;
-}
-
-// Runs an entry point, turning every failure into {"error": message}.
-template <class F>
-std::string guarded(std::string_view requestJson, F body) {
-  try {
-    const Json request = Json::parse(requestJson);
-    if (!request.is_object()) return errorJson("要求の形式が不正です");
-    return body(request);
-  } catch (const std::exception& e) {
-    const std::string_view message = e.what();
-    return errorJson(message.empty() ? "計算中に不明なエラーが発生しました" : message);
-  }
 }
 
 engine::ChartBundleResult bundleFor(const Json& request, const engine::InterpretationComposer& composer,

@@ -4,14 +4,13 @@
 
 #include "texts/catalogue.hpp"
 #include "texts/install.hpp"
+#include "texts/json_entry.hpp"
 #include "texts/modules.hpp"
 
 namespace hoshido::texts {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string errorJson(std::string_view message) { return Json{{"error", message}}.dump(); }
 
 Json parseOrNull(std::string_view text) { return Json::parse(text, nullptr, false); }
 

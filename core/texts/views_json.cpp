@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "texts/json_entry.hpp"
+
 #include "engine/calendar.hpp"
 #include "engine/error.hpp"
 #include "engine/family.hpp"
@@ -23,8 +25,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMaxRows = 1000;
-
-std::string errorJson(std::string_view message) { return Json{{"error", message}}.dump(); }
 
 const Json& member(const Json& object, const char* name) {
   static const Json none;
@@ -44,18 +44,6 @@ std::optional<int> integerOf(const Json& value) {
 
 // A value as the user's message shows it: a text as written, anything else as JSON.
 std::string shown(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
-
-template <class F>
-std::string guarded(std::string_view requestJson, F body) {
-  try {
-    const Json request = Json::parse(requestJson);
-    if (!request.is_object()) return errorJson("要求の形式が不正です");
-    return body(request);
-  } catch (const std::exception& e) {
-    const std::string_view message = e.what();
-    return errorJson(message.empty() ? "計算中に不明なエラーが発生しました" : message);
-  }
-}
 
 const engine::SchoolPreset& schoolOf(const Json& request) {
   const Json& id = member(request, "schoolId");

@@ -3,6 +3,7 @@
 // page itself parses core output with plain JSON.parse, and these strict
 // schemas are applied only where checking is switched on (tests, debugging).
 import { z } from 'zod';
+import { FORTUNE_MODULE_IDS } from './moduleIds';
 import type { CoreBinding, RecordCheck } from './core';
 
 // ---- Primitives -----------------------------------------------------------------
@@ -429,16 +430,7 @@ export const compatibilityResultSchema = z.strictObject({
 
 // ---- Overall diagnosis -----------------------------------------------------------------
 
-export const moduleIdSchema = z.enum([
-  'basicPersonality',
-  'innerEssence',
-  'insenGogyo',
-  'daiunStart',
-  'lifeBiorhythm',
-  'wealthFortune',
-  'keyPersons',
-  'majorTurningPoints',
-]);
+export const moduleIdSchema = z.enum(FORTUNE_MODULE_IDS);
 export const moduleViewSchema = z.strictObject({
   id: moduleIdSchema,
   title: text,

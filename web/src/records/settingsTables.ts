@@ -1,16 +1,6 @@
 // Fixed choices of the settings, declared once, in display order.
 
-export const FORTUNE_MODULE_IDS = [
-  'basicPersonality',
-  'innerEssence',
-  'insenGogyo',
-  'daiunStart',
-  'lifeBiorhythm',
-  'wealthFortune',
-  'keyPersons',
-  'majorTurningPoints',
-] as const;
-export type FortuneModuleId = (typeof FORTUNE_MODULE_IDS)[number];
+export { FORTUNE_MODULE_IDS, type FortuneModuleId } from '../core/moduleIds';
 
 export const PDF_THEMES = [
   { id: 'default', label: 'ラグジュアリー・ゴールド', swatch: '#b45309' },
