@@ -17,6 +17,25 @@ const fontFamilyNames: Plugin = {
 // The WebAssembly core is built by CMake (preset "wasm") before the page.
 const wasmDir = resolve(root, '../build/wasm/bin');
 
+// Two subsets are preloaded: the kana subset of each family, needed by every
+// screen's first line of Japanese.
+const preloadKana: Plugin = {
+  name: 'hoshido-preload-kana',
+  transformIndexHtml: {
+    order: 'post',
+    handler(_html, ctx) {
+      const files = Object.keys(ctx.bundle ?? {}).filter((f) =>
+        /noto-(sans|serif)-jp-119-wght-normal[^/]*\.woff2$/.test(f),
+      );
+      return files.map((file) => ({
+        tag: 'link',
+        attrs: { rel: 'preload', as: 'font', type: 'font/woff2', crossorigin: '', href: `/${file}` },
+        injectTo: 'head' as const,
+      }));
+    },
+  },
+};
+
 // The three pages share one document (the route is read from the location):
 // kantei.html and 404.html are written as copies of the built index.html.
 const routePages: Plugin = {
@@ -30,7 +49,7 @@ const routePages: Plugin = {
 };
 
 export default defineConfig({
-  plugins: [fontFamilyNames, react(), tailwindcss(), routePages],
+  plugins: [fontFamilyNames, react(), tailwindcss(), preloadKana, routePages],
   resolve: {
     alias: { '@core-wasm': resolve(wasmDir, 'hoshido-core.mjs') },
   },
