@@ -5,6 +5,7 @@ import { NumericField } from './NumericField';
 
 const field =
   'w-full rounded-lg border border-stone-300 bg-white px-3 py-2 text-sm dark:border-stone-700 dark:bg-stone-900 disabled:cursor-not-allowed disabled:opacity-50';
+const timeField = field.replace('w-full', 'w-20');
 const labelText = 'mb-1 block text-xs font-bold text-stone-500 dark:text-stone-400';
 
 /** Name of a bound client; the register supplies it once it is loaded. */
@@ -109,17 +110,17 @@ export function InputForm({ customerName = () => undefined }: { customerName?: C
         <div className="col-span-2">
           <span className={labelText}>出生時刻（節入り日の境界判定に使用）</span>
           <div className="flex items-center gap-2">
-            <label className="flex items-center gap-1 text-sm">
+            <label className="flex shrink-0 items-center gap-1 text-sm whitespace-nowrap">
               <input type="checkbox" disabled={bound} checked={input.time === undefined}
                 onChange={(e) => toggleUnknownTime(e.currentTarget.checked)} />
               不明
             </label>
             {input.time !== undefined && (
               <>
-                <NumericField label="時" className={`${field} w-16`} min={0} max={23} disabled={bound}
+                <NumericField label="時" className={timeField} min={0} max={23} disabled={bound}
                   value={input.time.hour} onCommit={(v) => editTime('hour', v)} />
                 <span>:</span>
-                <NumericField label="分" className={`${field} w-16`} min={0} max={59} disabled={bound}
+                <NumericField label="分" className={timeField} min={0} max={59} disabled={bound}
                   value={input.time.minute} onCommit={(v) => editTime('minute', v)} />
               </>
             )}
