@@ -9,7 +9,9 @@ import { join } from 'node:path';
 import { hoshidoBinary, startDesktop } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const sqlite = (file, query) => execFileSync('sqlite3', [file, query], { encoding: 'utf8' }).trim();
+// The program may hold a write lock for a moment: wait for it rather than fail.
+const sqlite = (file, query) =>
+  execFileSync('sqlite3', ['-cmd', '.timeout 10000', file, query], { encoding: 'utf8' }).trim();
 
 describe('appraisal screen', () => {
   let desktop;
@@ -93,7 +95,14 @@ test('settings, tone and memo are kept across a restart', async () => {
     });
     const exited = new Promise((resolve) => program.on('exit', (code, signal) => resolve({ code, signal })));
     const end = Date.now() + 30000;
-    while (!waitUntil() && Date.now() < end) await sleep(250);
+    const reached = () => {
+      try {
+        return waitUntil();
+      } catch {
+        return false; // storage file not written yet
+      }
+    };
+    while (!reached() && Date.now() < end) await sleep(250);
     await sleep(1500);
     program.kill('SIGTERM');
     assert.deepEqual(await exited, { code: 0, signal: null });
