@@ -142,6 +142,39 @@ describe('page start-up', () => {
     await context.close();
   });
 
+  test('inside the desktop shell the context menu works in fields only, and devtools keys are swallowed', async () => {
+    const { context, page } = await openDesktopPage('/kantei');
+    await page.locator('#kantei-name').waitFor();
+    const prevented = await page.evaluate(() => {
+      const fire = (target, event) => {
+        const e = new event.constructor(event.type, { bubbles: true, cancelable: true, ...event.init });
+        target.dispatchEvent(e);
+        return e.defaultPrevented;
+      };
+      const menu = { type: 'contextmenu', constructor: MouseEvent, init: {} };
+      const key = (init) => ({ type: 'keydown', constructor: KeyboardEvent, init });
+      const field = document.querySelector('#kantei-name');
+      const heading = document.querySelector('h1');
+      return {
+        menuInField: fire(field, menu),
+        menuElsewhere: fire(heading, menu),
+        f12: fire(field, key({ key: 'F12' })),
+        ctrlShiftI: fire(field, key({ key: 'i', ctrlKey: true, shiftKey: true })),
+        cmdShiftI: fire(field, key({ key: 'I', metaKey: true, shiftKey: true })),
+        shiftI: fire(field, key({ key: 'I', shiftKey: true })),
+      };
+    });
+    assert.deepEqual(prevented, {
+      menuInField: false,
+      menuElsewhere: true,
+      f12: true,
+      ctrlShiftI: true,
+      cmdShiftI: true,
+      shiftI: false,
+    });
+    await context.close();
+  });
+
   test('unknown routes show the not-found view', async () => {
     const { context, page } = await openDesktopPage('/no-such-route');
     await page.getByText('404: This page could not be found.').waitFor();
