@@ -2,26 +2,13 @@
 
 #include <cstdio>
 
+#include "engine/json_text_writer.hpp"
+#include "engine/json_tree_writer.hpp"
+#include "engine/records_json.hpp"
+
 namespace hoshido::engine {
 
 namespace {
-
-std::string text(std::string_view s) { return std::string(s); }
-
-// Objects are filled member by member: nested initializer lists copy every
-// subtree once per level, which dominates the cost of the fortune lists.
-Json kanshiJson(const Kanshi& k) {
-  Json j(Json::value_t::object);
-  j["index"] = k.index;
-  j["kan"] = k.kan;
-  j["shi"] = k.shi;
-  return j;
-}
-
-template <class T>
-Json pillarsJson(const PillarValues<T>& values) {
-  return {{"year", toJson(values.year)}, {"month", toJson(values.month)}, {"day", toJson(values.day)}};
-}
 
 // YYYY-MM-DD with a four-digit year.
 std::string dateString(const CivilDate& d) {
@@ -32,156 +19,247 @@ std::string dateString(const CivilDate& d) {
 
 }  // namespace
 
-Json toJson(const Interaction& i) {
-  Json j(Json::value_t::object);
-  j["kind"] = text(i.name());
-  if (!i.detail().empty()) j["detail"] = text(i.detail());
+template <JsonWriter W>
+void write(W& w, const Interaction& i) {
+  w.beginObject();
+  member(w, "kind", i.name());
+  if (!i.detail().empty()) member(w, "detail", i.detail());
   if (!i.pillars.empty()) {
-    Json pillars(Json::value_t::array);
-    pillars.push_back("guest");
-    for (ChartPillar p : i.pillars) pillars.push_back(text(pillarName(p)));
-    j["pillars"] = std::move(pillars);
+    w.key("pillars");
+    w.beginArray();
+    w.string("guest");
+    for (ChartPillar p : i.pillars) w.string(pillarName(p));
+    w.endArray();
   }
-  return j;
+  w.endObject();
 }
 
-Json toJson(const InteractionList& list) {
-  Json array = Json::array();
-  for (const Interaction& i : list) array.push_back(toJson(i));
-  return array;
+template <JsonWriter W>
+void write(W& w, const BranchMatch& m) {
+  w.beginObject();
+  member(w, "type", m.type());
+  member(w, "name", m.name());
+  w.endObject();
 }
 
-Json toJson(const BranchMatch& m) { return {{"type", text(m.type())}, {"name", text(m.name())}}; }
-
-Json toJson(const FortuneRow& row) {
-  Json j(Json::value_t::object);
-  j["kanshi"] = kanshiJson(row.kanshi);
-  if (row.at) {
-    Json at(Json::value_t::object);
-    at["year"] = row.at->year;
-    if (row.at->month) at["month"] = *row.at->month;
-    if (row.at->day) at["day"] = *row.at->day;
-    j["at"] = std::move(at);
-  }
-  if (row.startAge) j["startAge"] = *row.startAge;
-  j["shusei"] = text(row.shusei);
-  j["jusei"] = text(row.jusei);
-  j["isohou"] = toJson(row.isohou);
-  j["isTenchusatsu"] = row.isTenchusatsu;
-  return j;
+template <JsonWriter W>
+void write(W& w, const FortuneAt& at) {
+  w.beginObject();
+  member(w, "year", at.year);
+  optionalMember(w, "month", at.month);
+  optionalMember(w, "day", at.day);
+  w.endObject();
 }
 
-Json toJson(const std::vector<FortuneRow>& rows) {
-  Json array = Json::array();
-  for (const FortuneRow& r : rows) array.push_back(toJson(r));
-  return array;
+template <JsonWriter W>
+void write(W& w, const FortuneRow& row) {
+  w.beginObject();
+  member(w, "kanshi", row.kanshi);
+  optionalMember(w, "at", row.at);
+  optionalMember(w, "startAge", row.startAge);
+  member(w, "shusei", row.shusei);
+  member(w, "jusei", row.jusei);
+  member(w, "isohou", row.isohou);
+  member(w, "isTenchusatsu", row.isTenchusatsu);
+  w.endObject();
 }
 
-Json toJson(const Daiun& d) {
+template <JsonWriter W>
+void write(W& w, const Daiun& d) {
   const KakeFlags& f = d.kake.flags;
-  Json j(Json::value_t::object);
-  j["direction"] = text(d.direction);
-  j["ritsuun"] = d.ritsuun;
-  j["preRitsuun"]["kanshi"] = kanshiJson(d.preRitsuun);
-  j["periods"] = toJson(d.periods);
-  j["tenchusatsuPeriodIndices"] = d.tenchusatsuPeriodIndices;
-  j["kake"]["type"] = text(d.kake.type);
-  j["kake"]["flags"] = {{"firstPeriodTenchusatsu", f.firstPeriodTenchusatsu},
-                        {"nichizaTenchusatsu", f.nichizaTenchusatsu},
-                        {"taihankaiWithDay", f.taihankaiWithDay},
-                        {"ritchinWithDay", f.ritchinWithDay},
-                        {"natchinWithDay", f.natchinWithDay}};
-  return j;
+  w.beginObject();
+  member(w, "direction", d.direction);
+  member(w, "ritsuun", d.ritsuun);
+  w.key("preRitsuun");
+  w.beginObject();
+  member(w, "kanshi", d.preRitsuun);
+  w.endObject();
+  member(w, "periods", d.periods);
+  member(w, "tenchusatsuPeriodIndices", d.tenchusatsuPeriodIndices);
+  w.key("kake");
+  w.beginObject();
+  member(w, "type", d.kake.type);
+  w.key("flags");
+  w.beginObject();
+  member(w, "firstPeriodTenchusatsu", f.firstPeriodTenchusatsu);
+  member(w, "nichizaTenchusatsu", f.nichizaTenchusatsu);
+  member(w, "taihankaiWithDay", f.taihankaiWithDay);
+  member(w, "ritchinWithDay", f.ritchinWithDay);
+  member(w, "natchinWithDay", f.natchinWithDay);
+  w.endObject();
+  w.endObject();
+  w.endObject();
 }
 
-Json toJson(const HundredYearRow& row) {
-  return {{"row", toJson(row.row)},
-          {"periodIndex", row.periodIndex < 0 ? Json(nullptr) : Json(row.periodIndex)},
-          {"opensPeriod", row.opensPeriod}};
+template <JsonWriter W>
+void write(W& w, const HundredYearRow& row) {
+  w.beginObject();
+  member(w, "row", row.row);
+  w.key("periodIndex");
+  if (row.periodIndex < 0) w.null();
+  else put(w, row.periodIndex);
+  member(w, "opensPeriod", row.opensPeriod);
+  w.endObject();
 }
 
-Json toJson(const MonthCalendar& cal) {
-  Json days = Json::array();
-  for (const CalendarDay& day : cal.days) {
-    Json matches = Json::array();
-    for (const CalendarMatch& m : day.ihouhoMatches) {
-      Json match = toJson(m.match);
-      match["against"] = text(pillarBranchLabel(m.against));
-      match["isHoushoukyu"] = m.isHoushoukyu();
-      matches.push_back(std::move(match));
-    }
-    days.push_back({{"dateString", dateString(day.date)},
-                    {"dayNum", day.date.day},
-                    {"isCurrentMonth", day.isCurrentMonth},
-                    {"kanjiKake", kanshiLabel(day.kanshi)},
-                    {"isTenchusatsu", day.isTenchusatsu},
-                    {"isMonthTenchusatsu", day.isMonthTenchusatsu},
-                    {"juudaiStar", text(day.juudaiStar)},
-                    {"juunidaiStar", text(day.juunidaiStar)},
-                    {"ihouhoMatches", std::move(matches)}});
-  }
-  return {{"year", cal.year}, {"month", cal.month}, {"isMonthTenchusatsu", cal.isMonthTenchusatsu}, {"days", days}};
+template <JsonWriter W>
+void write(W& w, const CalendarMatch& m) {
+  w.beginObject();
+  member(w, "type", m.match.type());
+  member(w, "name", m.match.name());
+  member(w, "against", pillarBranchLabel(m.against));
+  member(w, "isHoushoukyu", m.isHoushoukyu());
+  w.endObject();
 }
 
-Json toJson(const StrongestInteraction& s) {
-  return {{"name", text(s.name())}, {"category", text(s.category())}, {"against", text(s.against())}};
+template <JsonWriter W>
+void write(W& w, const CalendarDay& day) {
+  w.beginObject();
+  member(w, "dateString", dateString(day.date));
+  member(w, "dayNum", day.date.day);
+  member(w, "isCurrentMonth", day.isCurrentMonth);
+  member(w, "kanjiKake", kanshiLabel(day.kanshi));
+  member(w, "isTenchusatsu", day.isTenchusatsu);
+  member(w, "isMonthTenchusatsu", day.isMonthTenchusatsu);
+  member(w, "juudaiStar", day.juudaiStar);
+  member(w, "juunidaiStar", day.juunidaiStar);
+  member(w, "ihouhoMatches", day.ihouhoMatches);
+  w.endObject();
 }
 
-Json toJson(const Point& p) { return {{"x", p.x}, {"y", p.y}}; }
+template <JsonWriter W>
+void write(W& w, const MonthCalendar& cal) {
+  w.beginObject();
+  member(w, "year", cal.year);
+  member(w, "month", cal.month);
+  member(w, "isMonthTenchusatsu", cal.isMonthTenchusatsu);
+  member(w, "days", cal.days);
+  w.endObject();
+}
 
-Json toJson(const Board& b) {
+template <JsonWriter W>
+void write(W& w, const StrongestInteraction& s) {
+  w.beginObject();
+  member(w, "name", s.name());
+  member(w, "category", s.category());
+  member(w, "against", s.against());
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const Point& p) {
+  w.beginObject();
+  member(w, "x", p.x);
+  member(w, "y", p.y);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const Board& b) {
   const auto& t = b.triangle;
-  return {{"radius", b.radius},
-          {"points", pillarsJson(b.points)},
-          {"angles", {{"year", b.angles.year}, {"month", b.angles.month}, {"day", b.angles.day}}},
-          {"triangle",
-           {{"area", t.area},
-            {"areaRatio", t.areaRatio},
-            {"centroid", toJson(t.centroid)},
-            {"perimeter", t.perimeter},
-            {"isDegenerate", t.isDegenerate}}}};
+  w.beginObject();
+  member(w, "radius", b.radius);
+  member(w, "points", b.points);
+  member(w, "angles", b.angles);
+  w.key("triangle");
+  w.beginObject();
+  member(w, "area", t.area);
+  member(w, "areaRatio", t.areaRatio);
+  member(w, "centroid", t.centroid);
+  member(w, "perimeter", t.perimeter);
+  member(w, "isDegenerate", t.isDegenerate);
+  w.endObject();
+  w.endObject();
 }
 
-Json toJson(const BoardOverlap& o) {
-  Json sharing = Json::array();
-  for (const Kanshi& k : o.sharingPoints) sharing.push_back(kanshiLabel(k));
-  Json polygon = Json::array();
-  for (const Point& p : o.overlapPolygon) polygon.push_back(toJson(p));
-  return {{"person1Area", o.person1Area},
-          {"person2Area", o.person2Area},
-          {"overlapArea", o.overlapArea},
-          {"overlapRatio", o.overlapRatio},
-          {"sharingPoints", std::move(sharing)},
-          {"relationshipType", text(o.relationshipType)},
-          {"person1", toJson(o.person1)},
-          {"person2", toJson(o.person2)},
-          {"overlapPolygon", std::move(polygon)}};
+template <JsonWriter W>
+void write(W& w, const BoardOverlap& o) {
+  w.beginObject();
+  member(w, "person1Area", o.person1Area);
+  member(w, "person2Area", o.person2Area);
+  member(w, "overlapArea", o.overlapArea);
+  member(w, "overlapRatio", o.overlapRatio);
+  w.key("sharingPoints");
+  w.beginArray();
+  for (const Kanshi& k : o.sharingPoints) put(w, kanshiLabel(k));
+  w.endArray();
+  member(w, "relationshipType", o.relationshipType);
+  member(w, "person1", o.person1);
+  member(w, "person2", o.person2);
+  member(w, "overlapPolygon", o.overlapPolygon);
+  w.endObject();
 }
 
-Json toJson(const PieSlice& s) {
-  return {{"key", s.key},
-          {"value", s.value},
-          {"ratio", s.ratio},
-          {"startAngleDeg", s.startAngleDeg},
-          {"endAngleDeg", s.endAngleDeg},
-          {"midAngleDeg", s.midAngleDeg},
-          {"pathD", s.pathD},
-          {"labelPos", toJson(s.labelPos)}};
+template <JsonWriter W>
+void write(W& w, const PieSlice& s) {
+  w.beginObject();
+  member(w, "key", s.key);
+  member(w, "value", s.value);
+  member(w, "ratio", s.ratio);
+  member(w, "startAngleDeg", s.startAngleDeg);
+  member(w, "endAngleDeg", s.endAngleDeg);
+  member(w, "midAngleDeg", s.midAngleDeg);
+  member(w, "pathD", s.pathD);
+  member(w, "labelPos", s.labelPos);
+  w.endObject();
 }
 
-Json toJson(const Aisho& a) {
-  Json matches = Json::array();
-  for (const AishoMatch& m : a.ihouhoMatches) {
-    matches.push_back({{"combination", m.combination()},
-                       {"type", text(m.type())},
-                       {"name", text(m.name())},
-                       {"isHoushoukyu", m.isHoushoukyu}});
-  }
+template <JsonWriter W>
+void write(W& w, const AishoMatch& m) {
+  w.beginObject();
+  member(w, "combination", m.combination());
+  member(w, "type", m.type());
+  member(w, "name", m.name());
+  member(w, "isHoushoukyu", m.isHoushoukyu);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const Aisho& a) {
   const NikkanRelation& r = a.nikkanRelation;
-  return {{"uchuban", toJson(a.uchuban)},
-          {"nikkanRelation",
-           {{"type", text(r.type)}, {"label", text(r.label)}, {"description", r.description}, {"detail", r.detail}}},
-          {"ihouhoMatches", std::move(matches)}};
+  w.beginObject();
+  member(w, "uchuban", a.uchuban);
+  w.key("nikkanRelation");
+  w.beginObject();
+  member(w, "type", r.type);
+  member(w, "label", r.label);
+  member(w, "description", r.description);
+  member(w, "detail", r.detail);
+  w.endObject();
+  member(w, "ihouhoMatches", a.ihouhoMatches);
+  w.endObject();
 }
+
+#define HOSHIDO_WRITE_FOR_BOTH(Record)                   \
+  template void write(JsonTreeWriter&, const Record&); \
+  template void write(JsonTextWriter&, const Record&);
+HOSHIDO_WRITE_FOR_BOTH(Interaction)
+HOSHIDO_WRITE_FOR_BOTH(BranchMatch)
+HOSHIDO_WRITE_FOR_BOTH(FortuneRow)
+HOSHIDO_WRITE_FOR_BOTH(Daiun)
+HOSHIDO_WRITE_FOR_BOTH(HundredYearRow)
+HOSHIDO_WRITE_FOR_BOTH(MonthCalendar)
+HOSHIDO_WRITE_FOR_BOTH(StrongestInteraction)
+HOSHIDO_WRITE_FOR_BOTH(Point)
+HOSHIDO_WRITE_FOR_BOTH(Board)
+HOSHIDO_WRITE_FOR_BOTH(BoardOverlap)
+HOSHIDO_WRITE_FOR_BOTH(PieSlice)
+HOSHIDO_WRITE_FOR_BOTH(Aisho)
+#undef HOSHIDO_WRITE_FOR_BOTH
+
+Json toJson(const Interaction& interaction) { return treeOf(interaction); }
+Json toJson(const InteractionList& list) { return treeOf(list); }
+Json toJson(const BranchMatch& match) { return treeOf(match); }
+Json toJson(const FortuneRow& row) { return treeOf(row); }
+Json toJson(const std::vector<FortuneRow>& rows) { return treeOf(rows); }
+Json toJson(const Daiun& daiun) { return treeOf(daiun); }
+Json toJson(const HundredYearRow& row) { return treeOf(row); }
+Json toJson(const MonthCalendar& calendar) { return treeOf(calendar); }
+Json toJson(const StrongestInteraction& strongest) { return treeOf(strongest); }
+Json toJson(const Point& point) { return treeOf(point); }
+Json toJson(const Board& board) { return treeOf(board); }
+Json toJson(const BoardOverlap& overlap) { return treeOf(overlap); }
+Json toJson(const PieSlice& slice) { return treeOf(slice); }
+Json toJson(const Aisho& aisho) { return treeOf(aisho); }
 
 }  // namespace hoshido::engine

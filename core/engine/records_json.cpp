@@ -2,181 +2,312 @@
 
 #include "engine/error.hpp"
 #include "engine/fortune_json.hpp"
+#include "engine/json_text_writer.hpp"
+#include "engine/json_tree_writer.hpp"
 
 namespace hoshido::engine {
 
-namespace {
-
-std::string glyph(std::string_view g) { return std::string(g); }
-std::string stemText(int kan) { return glyph(stemGlyph(kan)); }
-
-template <class T, std::size_t N, class F>
-Json listJson(const SmallList<T, N>& list, F&& convert) {
-  Json array = Json::array();
-  for (const T& item : list) array.push_back(convert(item));
-  return array;
+template <JsonWriter W>
+void write(W& w, const Kanshi& k) {
+  w.beginObject();
+  member(w, "index", k.index);
+  member(w, "kan", k.kan);
+  member(w, "shi", k.shi);
+  w.endObject();
 }
 
-Json stemIndexList(const StemList& list) {
-  return listJson(list, [](int kan) { return kan; });
+template <JsonWriter W>
+void write(W& w, const CivilDate& d) {
+  w.beginObject();
+  member(w, "year", d.year);
+  member(w, "month", d.month);
+  member(w, "day", d.day);
+  w.endObject();
 }
 
-Json presenceJson(const StemPresence& p) {
-  return {{"target", stemText(p.target)}, {"tenkan", p.tenkan}, {"zokan", p.zokan}};
-}
-
-}  // namespace
-
-Json toJson(const Kanshi& k) { return {{"index", k.index}, {"kan", k.kan}, {"shi", k.shi}}; }
-
-Json toJson(const ChartInput& input) {
-  Json j;
-  j["date"] = {{"year", input.date.year}, {"month", input.date.month}, {"day", input.date.day}};
-  if (input.time) j["time"] = {{"hour", input.time->hour}, {"minute", input.time->minute}};
-  j["gender"] = input.gender;
-  j["name"] = input.name;
-  return j;
-}
-
-Json toJson(const Koyomi& k) {
-  return {{"yearKanshi", toJson(k.yearKanshi)},
-          {"monthKanshi", toJson(k.monthKanshi)},
-          {"dayKanshi", toJson(k.dayKanshi)},
-          {"daysFromSetsuiri", k.daysFromSetsuiri},
-          {"governingSekki", {{"name", k.governingSekki.name}, {"atMs", k.governingSekki.atMs}}},
-          {"setsunen", k.setsunen}};
-}
-
-Json toJson(const Insen& insen) {
-  return {{"pillars",
-           {{"year", toJson(insen.pillars.year)}, {"month", toJson(insen.pillars.month)}, {"day", toJson(insen.pillars.day)}}},
-          {"zokan", {{"year", insen.zokan.year}, {"month", insen.zokan.month}, {"day", insen.zokan.day}}},
-          {"nijuhachigen",
-           {{"year", stemIndexList(insen.nijuhachigen.year)},
-            {"month", stemIndexList(insen.nijuhachigen.month)},
-            {"day", stemIndexList(insen.nijuhachigen.day)}}}};
-}
-
-Json toJson(const Yosen& y) {
-  return {{"stars",
-           {{"north", glyph(y.stars.north)},
-            {"center", glyph(y.stars.center)},
-            {"south", glyph(y.stars.south)},
-            {"east", glyph(y.stars.east)},
-            {"west", glyph(y.stars.west)}}},
-          {"jusei", {{"early", glyph(y.jusei.early)}, {"middle", glyph(y.jusei.middle)}, {"late", glyph(y.jusei.late)}}}};
-}
-
-Json toJson(const Tenchusatsu& t) {
-  return {{"group", glyph(t.group)},
-          {"branches", {t.branches[0], t.branches[1]}},
-          {"hasBirthYear", t.hasBirthYear},
-          {"hasBirthMonth", t.hasBirthMonth}};
-}
-
-Json toJson(const Suuriho& s) {
-  Json scores, byGogyo;
-  for (std::size_t e = 0; e < 5; ++e) {
-    scores[glyph(kSuurihoScoreKeys[e])] = s.byGogyo[e];
-    byGogyo[glyph(elementGlyph(static_cast<int>(e)))] = s.byGogyo[e];
+template <JsonWriter W>
+void write(W& w, const ChartInput& input) {
+  w.beginObject();
+  member(w, "date", input.date);
+  if (input.time) {
+    w.key("time");
+    w.beginObject();
+    member(w, "hour", input.time->hour);
+    member(w, "minute", input.time->minute);
+    w.endObject();
   }
-  Json breakdown = Json::array();
-  for (const SuurihoRow& row : s.breakdown) {
-    breakdown.push_back({{"source", glyph(row.source)},
-                         {"kan", row.kan},
-                         {"gogyo", glyph(elementGlyph(stemElement(row.kan)))},
-                         {"points", row.points},
-                         {"subtotal", row.subtotal}});
-  }
-  return {{"total", s.total},
-          {"scores", scores},
-          {"byGogyo", byGogyo},
-          {"dominant", glyph(elementGlyph(s.dominant))},
-          {"breakdown", breakdown}};
+  member(w, "gender", input.gender);
+  member(w, "name", input.name);
+  w.endObject();
 }
 
-Json toJson(const Shugoshin& s) {
-  return {{"primary", stemText(s.primary)},
-          {"secondary", stemText(s.secondary)},
-          {"imigami", listJson(s.imigami, stemText)},
-          {"presence",
-           {{"primaryInMeishiki", s.presence.primaryInMeishiki}, {"secondaryInMeishiki", s.presence.secondaryInMeishiki}}},
-          {"detail",
-           {{"primary", presenceJson(s.detail.primary)},
-            {"secondary", presenceJson(s.detail.secondary)},
-            {"imigami", listJson(s.detail.imigami, presenceJson)}}}};
+template <JsonWriter W>
+void write(W& w, const Koyomi& k) {
+  w.beginObject();
+  member(w, "yearKanshi", k.yearKanshi);
+  member(w, "monthKanshi", k.monthKanshi);
+  member(w, "dayKanshi", k.dayKanshi);
+  member(w, "daysFromSetsuiri", k.daysFromSetsuiri);
+  w.key("governingSekki");
+  w.beginObject();
+  member(w, "name", k.governingSekki.name);
+  member(w, "atMs", k.governingSekki.atMs);
+  w.endObject();
+  member(w, "setsunen", k.setsunen);
+  w.endObject();
 }
 
-Json toJson(const KakukyokuList& kakukyoku) {
-  return listJson(kakukyoku, [](const KakukyokuRule& r) -> Json {
-    return {{"id", glyph(r.id)}, {"name", glyph(r.name)}, {"type", glyph(r.type)}, {"description", glyph(r.description)}};
-  });
+template <JsonWriter W>
+void write(W& w, const Insen& insen) {
+  w.beginObject();
+  member(w, "pillars", insen.pillars);
+  member(w, "zokan", insen.zokan);
+  member(w, "nijuhachigen", insen.nijuhachigen);
+  w.endObject();
 }
 
-Json toJson(const Interpretation& interpretation) {
-  Json sections = Json::array();
-  for (const InterpretationSection& s : interpretation.sections) {
-    sections.push_back({{"id", s.id}, {"title", s.title}, {"paragraphs", s.paragraphs}});
-  }
-  return {{"sections", sections}};
+template <JsonWriter W>
+void write(W& w, const Yosen& y) {
+  w.beginObject();
+  w.key("stars");
+  w.beginObject();
+  member(w, "north", y.stars.north);
+  member(w, "center", y.stars.center);
+  member(w, "south", y.stars.south);
+  member(w, "east", y.stars.east);
+  member(w, "west", y.stars.west);
+  w.endObject();
+  w.key("jusei");
+  w.beginObject();
+  member(w, "early", y.jusei.early);
+  member(w, "middle", y.jusei.middle);
+  member(w, "late", y.jusei.late);
+  w.endObject();
+  w.endObject();
 }
 
-Json toJson(const Meishiki& m) {
-  return {{"input", toJson(m.input)},
-          {"schoolId", m.schoolId},
-          {"koyomi", toJson(m.koyomi)},
-          {"insen", toJson(m.insen)},
-          {"yosen", toJson(m.yosen)},
-          {"tenchusatsu", toJson(m.tenchusatsu)},
-          {"suuriho", toJson(m.suuriho)},
-          {"shugoshin", toJson(m.shugoshin)},
-          {"kakukyoku", toJson(m.kakukyoku)},
-          {"interpretation", toJson(m.interpretation)},
-          {"warnings", m.warnings}};
+template <JsonWriter W>
+void write(W& w, const Tenchusatsu& t) {
+  w.beginObject();
+  member(w, "group", t.group);
+  member(w, "branches", t.branches);
+  member(w, "hasBirthYear", t.hasBirthYear);
+  member(w, "hasBirthMonth", t.hasBirthMonth);
+  w.endObject();
 }
 
-Json toJson(const ChartBundle& bundle) {
-  return {{"meishiki", toJson(bundle.meishiki)},
-          {"daiun", toJson(bundle.daiun)},
-          {"nenun", toJson(bundle.nenun)},
-          {"uchuban", toJson(bundle.uchuban)}};
+template <JsonWriter W>
+void write(W& w, const SuurihoRow& row) {
+  w.beginObject();
+  member(w, "source", row.source);
+  member(w, "kan", row.kan);
+  member(w, "gogyo", elementGlyph(stemElement(row.kan)));
+  member(w, "points", row.points);
+  member(w, "subtotal", row.subtotal);
+  w.endObject();
 }
 
-Json toJson(const FamilyTree& family) {
-  Json entries = Json::array();
-  for (const FamilyEntry& e : family.entries) {
-    entries.push_back({{"id", glyph(e.id)},
-                       {"label", glyph(e.label)},
-                       {"kan", e.kan},
-                       {"gogyo", glyph(elementGlyph(stemElement(e.kan)))},
-                       {"inyo", glyph(yinYangGlyph(isYangStem(e.kan)))},
-                       {"shusei", glyph(e.shusei)},
-                       {"derivation", glyph(e.derivation)},
-                       {"presence", listJson(e.presence, glyph)},
-                       {"generation", e.generation}});
-  }
-  return {{"gender", family.gender}, {"dayKan", family.dayKan}, {"entries", entries}, {"presentCount", family.presentCount}};
+template <JsonWriter W>
+void write(W& w, const Suuriho& s) {
+  w.beginObject();
+  member(w, "total", s.total);
+  w.key("scores");
+  w.beginObject();
+  for (std::size_t e = 0; e < 5; ++e) member(w, kSuurihoScoreKeys[e], s.byGogyo[e]);
+  w.endObject();
+  w.key("byGogyo");
+  w.beginObject();
+  for (std::size_t e = 0; e < 5; ++e) member(w, elementGlyph(static_cast<int>(e)), s.byGogyo[e]);
+  w.endObject();
+  member(w, "dominant", elementGlyph(s.dominant));
+  member(w, "breakdown", s.breakdown);
+  w.endObject();
 }
 
-Json toJson(const ElementGraph& graph) {
-  Json nodes = Json::array();
-  for (const GraphNode& n : graph.nodes) {
-    nodes.push_back({{"id", glyph(n.id)},
-                     {"pillar", glyph(n.pillar)},
-                     {"layer", glyph(n.layer)},
-                     {"glyphIndex", n.glyphIndex},
-                     {"gogyo", glyph(elementGlyph(n.element))},
-                     {"inyo", glyph(yinYangGlyph(n.yang))},
-                     {"pos", {{"x", n.x}, {"y", n.y}}}});
-  }
-  Json edges = Json::array();
-  for (const GraphEdge& e : graph.edges) {
-    edges.push_back({{"from", glyph(e.from)}, {"to", glyph(e.to)}, {"kind", glyph(pairKindName(e.kind))}, {"route", glyph(e.route)}});
-  }
-  return {{"nodes", nodes},
-          {"edges", edges},
-          {"counts", {{"hiwa", graph.counts.hiwa}, {"sousei", graph.counts.sousei}, {"soukoku", graph.counts.soukoku}}}};
+template <JsonWriter W>
+void write(W& w, const StemPresence& p) {
+  w.beginObject();
+  member(w, "target", stemGlyph(p.target));
+  member(w, "tenkan", p.tenkan);
+  member(w, "zokan", p.zokan);
+  w.endObject();
 }
+
+template <JsonWriter W>
+void write(W& w, const Shugoshin& s) {
+  w.beginObject();
+  member(w, "primary", stemGlyph(s.primary));
+  member(w, "secondary", stemGlyph(s.secondary));
+  w.key("imigami");
+  w.beginArray();
+  for (int kan : s.imigami) put(w, stemGlyph(kan));
+  w.endArray();
+  w.key("presence");
+  w.beginObject();
+  member(w, "primaryInMeishiki", s.presence.primaryInMeishiki);
+  member(w, "secondaryInMeishiki", s.presence.secondaryInMeishiki);
+  w.endObject();
+  w.key("detail");
+  w.beginObject();
+  member(w, "primary", s.detail.primary);
+  member(w, "secondary", s.detail.secondary);
+  member(w, "imigami", s.detail.imigami);
+  w.endObject();
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const KakukyokuRule& r) {
+  w.beginObject();
+  member(w, "id", r.id);
+  member(w, "name", r.name);
+  member(w, "type", r.type);
+  member(w, "description", r.description);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const InterpretationSection& s) {
+  w.beginObject();
+  member(w, "id", s.id);
+  member(w, "title", s.title);
+  member(w, "paragraphs", s.paragraphs);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const Interpretation& interpretation) {
+  w.beginObject();
+  member(w, "sections", interpretation.sections);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const Meishiki& m) {
+  w.beginObject();
+  member(w, "input", m.input);
+  member(w, "schoolId", m.schoolId);
+  member(w, "koyomi", m.koyomi);
+  member(w, "insen", m.insen);
+  member(w, "yosen", m.yosen);
+  member(w, "tenchusatsu", m.tenchusatsu);
+  member(w, "suuriho", m.suuriho);
+  member(w, "shugoshin", m.shugoshin);
+  member(w, "kakukyoku", m.kakukyoku);
+  member(w, "interpretation", m.interpretation);
+  member(w, "warnings", m.warnings);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const ChartBundle& bundle) {
+  w.beginObject();
+  member(w, "meishiki", bundle.meishiki);
+  member(w, "daiun", bundle.daiun);
+  member(w, "nenun", bundle.nenun);
+  member(w, "uchuban", bundle.uchuban);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const FamilyEntry& e) {
+  w.beginObject();
+  member(w, "id", e.id);
+  member(w, "label", e.label);
+  member(w, "kan", e.kan);
+  member(w, "gogyo", elementGlyph(stemElement(e.kan)));
+  member(w, "inyo", yinYangGlyph(isYangStem(e.kan)));
+  member(w, "shusei", e.shusei);
+  member(w, "derivation", e.derivation);
+  member(w, "presence", e.presence);
+  member(w, "generation", e.generation);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const FamilyTree& family) {
+  w.beginObject();
+  member(w, "gender", family.gender);
+  member(w, "dayKan", family.dayKan);
+  member(w, "entries", family.entries);
+  member(w, "presentCount", family.presentCount);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const GraphNode& n) {
+  w.beginObject();
+  member(w, "id", n.id);
+  member(w, "pillar", n.pillar);
+  member(w, "layer", n.layer);
+  member(w, "glyphIndex", n.glyphIndex);
+  member(w, "gogyo", elementGlyph(n.element));
+  member(w, "inyo", yinYangGlyph(n.yang));
+  w.key("pos");
+  w.beginObject();
+  member(w, "x", n.x);
+  member(w, "y", n.y);
+  w.endObject();
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const GraphEdge& e) {
+  w.beginObject();
+  member(w, "from", e.from);
+  member(w, "to", e.to);
+  member(w, "kind", pairKindName(e.kind));
+  member(w, "route", e.route);
+  w.endObject();
+}
+
+template <JsonWriter W>
+void write(W& w, const ElementGraph& graph) {
+  w.beginObject();
+  member(w, "nodes", graph.nodes);
+  member(w, "edges", graph.edges);
+  w.key("counts");
+  w.beginObject();
+  member(w, "hiwa", graph.counts.hiwa);
+  member(w, "sousei", graph.counts.sousei);
+  member(w, "soukoku", graph.counts.soukoku);
+  w.endObject();
+  w.endObject();
+}
+
+#define HOSHIDO_WRITE_FOR_BOTH(Record)                   \
+  template void write(JsonTreeWriter&, const Record&); \
+  template void write(JsonTextWriter&, const Record&);
+HOSHIDO_WRITE_FOR_BOTH(Kanshi)
+HOSHIDO_WRITE_FOR_BOTH(ChartInput)
+HOSHIDO_WRITE_FOR_BOTH(Koyomi)
+HOSHIDO_WRITE_FOR_BOTH(Insen)
+HOSHIDO_WRITE_FOR_BOTH(Yosen)
+HOSHIDO_WRITE_FOR_BOTH(Tenchusatsu)
+HOSHIDO_WRITE_FOR_BOTH(Suuriho)
+HOSHIDO_WRITE_FOR_BOTH(Shugoshin)
+HOSHIDO_WRITE_FOR_BOTH(KakukyokuRule)
+HOSHIDO_WRITE_FOR_BOTH(Interpretation)
+HOSHIDO_WRITE_FOR_BOTH(Meishiki)
+HOSHIDO_WRITE_FOR_BOTH(ChartBundle)
+HOSHIDO_WRITE_FOR_BOTH(FamilyTree)
+HOSHIDO_WRITE_FOR_BOTH(ElementGraph)
+#undef HOSHIDO_WRITE_FOR_BOTH
+
+Json toJson(const Kanshi& k) { return treeOf(k); }
+Json toJson(const ChartInput& input) { return treeOf(input); }
+Json toJson(const Koyomi& koyomi) { return treeOf(koyomi); }
+Json toJson(const Insen& insen) { return treeOf(insen); }
+Json toJson(const Yosen& yosen) { return treeOf(yosen); }
+Json toJson(const Tenchusatsu& tenchusatsu) { return treeOf(tenchusatsu); }
+Json toJson(const Suuriho& suuriho) { return treeOf(suuriho); }
+Json toJson(const Shugoshin& shugoshin) { return treeOf(shugoshin); }
+Json toJson(const KakukyokuList& kakukyoku) { return treeOf(kakukyoku); }
+Json toJson(const Interpretation& interpretation) { return treeOf(interpretation); }
+Json toJson(const Meishiki& meishiki) { return treeOf(meishiki); }
+Json toJson(const ChartBundle& bundle) { return treeOf(bundle); }
+Json toJson(const FamilyTree& family) { return treeOf(family); }
+Json toJson(const ElementGraph& graph) { return treeOf(graph); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "engine/calendar.hpp"
 #include "engine/family.hpp"
+#include "engine/json_writer.hpp"
 #include "engine/meishiki.hpp"
 
 namespace hoshido::engine {
@@ -27,6 +28,33 @@ Json toJson(const Meishiki& meishiki);
 Json toJson(const ChartBundle& bundle);
 Json toJson(const FamilyTree& family);
 Json toJson(const ElementGraph& graph);
+
+// The chart records written member by member through any JsonWriter; toJson
+// is their tree form. Instantiated for JsonTreeWriter and JsonTextWriter.
+template <JsonWriter W> void write(W& w, const Kanshi& k);
+template <JsonWriter W> void write(W& w, const ChartInput& input);
+template <JsonWriter W> void write(W& w, const Koyomi& koyomi);
+template <JsonWriter W> void write(W& w, const Insen& insen);
+template <JsonWriter W> void write(W& w, const Yosen& yosen);
+template <JsonWriter W> void write(W& w, const Tenchusatsu& tenchusatsu);
+template <JsonWriter W> void write(W& w, const Suuriho& suuriho);
+template <JsonWriter W> void write(W& w, const Shugoshin& shugoshin);
+template <JsonWriter W> void write(W& w, const KakukyokuRule& rule);
+template <JsonWriter W> void write(W& w, const Interpretation& interpretation);
+template <JsonWriter W> void write(W& w, const Meishiki& meishiki);
+template <JsonWriter W> void write(W& w, const ChartBundle& bundle);
+template <JsonWriter W> void write(W& w, const FamilyTree& family);
+template <JsonWriter W> void write(W& w, const ElementGraph& graph);
+
+// {year, month, day} of any per-pillar value.
+template <JsonWriter W, class T>
+void write(W& w, const PillarValues<T>& values) {
+  w.beginObject();
+  member(w, "year", values.year);
+  member(w, "month", values.month);
+  member(w, "day", values.day);
+  w.endObject();
+}
 
 // Reads {"date": {"year", "month", "day"}, "time"?: {"hour", "minute"},
 // "gender"?, "name"?}. A date field that is missing or not an integer throws

@@ -13,6 +13,7 @@
 #include "engine/calendar.hpp"
 #include "engine/error.hpp"
 #include "engine/fortune_json.hpp"
+#include "engine/json_text_writer.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
 #include "texts/aisho_texts.hpp"
@@ -71,7 +72,14 @@ std::string chartBundleJson(std::string_view requestJson) {
     const engine::ChartBundleResult result =
         bundleFor(request, interpretationComposer(), overrides, textMember(request, "tone"));
     if (!result.bundle) return errorJson(result.error);
-    return Json{{"bundle", engine::toJson(*result.bundle)}}.dump();
+    // Written straight to text: the page recomputes this on every keystroke,
+    // and building the tree first costs most of the call.
+    engine::JsonTextWriter w;
+    w.beginObject();
+    w.key("bundle");
+    engine::write(w, *result.bundle);
+    w.endObject();
+    return w.take();
   });
 }
 
