@@ -54,15 +54,21 @@ describe('appraisal screen', () => {
 
   test('the client database has its schema and the one-time copy flag', async () => {
     const db = join(desktop.dataRoot, 'hoshido.db');
-    let tables = '';
-    for (let i = 0; i < 50 && !tables.includes('meta'); i++) {
-      tables = sqlite(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
-      await sleep(100);
-    }
+    // The page prepares the database in the background once the screen is up;
+    // the copy flag is its last step.
+    const flag = () => {
+      try {
+        return sqlite(db, "SELECT value FROM meta WHERE key = 'indexeddb_migrated_v1'");
+      } catch {
+        return ''; // no meta table yet
+      }
+    };
+    for (let i = 0; i < 150 && flag() === ''; i++) await sleep(100);
+    const tables = sqlite(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
     assert.equal(tables, 'custom_texts,customers,idx_customers_created_at,idx_customers_nikkan,meta,sqlite_autoindex_custom_texts_1,sqlite_autoindex_customers_1,sqlite_autoindex_meta_1');
     const columns = sqlite(db, "SELECT group_concat(name, ',') FROM pragma_table_info('customers')");
     assert.equal(columns, 'id,name,birthday,birthtime,gender,created_at,nikkan,kakuryoku,kantei_dates,memo,cached_tags,interp_overrides');
-    assert.match(sqlite(db, "SELECT value FROM meta WHERE key = 'indexeddb_migrated_v1'"), /^done:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z:customers=0:texts=0$/);
+    assert.match(flag(), /^done:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z:customers=0:texts=0$/);
   });
 });
 
