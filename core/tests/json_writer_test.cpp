@@ -68,19 +68,6 @@ std::string bundleText(const engine::ChartBundle& bundle) {
   return w.take();
 }
 
-// Merges content/ into one bundle text; empty when node is not available.
-std::string mergedBundle() {
-  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "hoshido-json-writer-bundle.json";
-  const std::string source = HOSHIDO_SOURCE_DIR;
-  const std::string command = "node \"" + source + "/tools/content/merge.mjs\" \"" + source + "/content\" \"" +
-                              out.string() + "\"";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(out, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 TEST(JsonTextWriter, EscapesStringsAsDumpDoes) {
@@ -150,7 +137,7 @@ class JsonTextRealBundle : public texts_test::TextsTest {};
 // without a time, every tone, names and rewritten passages full of hostile
 // strings, so the composed interpretation carries them too.
 TEST_F(JsonTextRealBundle, BundleTextEqualsTheDumpedTree) {
-  const std::string bundle = mergedBundle();
+  const std::string bundle = texts_test::mergedBundle();
   if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
   install(bundle);
   const auto& catalogue = texts::textCatalogue();
@@ -188,7 +175,7 @@ TEST_F(JsonTextRealBundle, BundleTextEqualsTheDumpedTree) {
 
 // The page's entry point wraps the same text in {"bundle": …}.
 TEST_F(JsonTextRealBundle, ChartBundleJsonEqualsTheDumpedTree) {
-  const std::string bundle = mergedBundle();
+  const std::string bundle = texts_test::mergedBundle();
   if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
   install(bundle);
   const Json input = {{"date", {{"year", 1984}, {"month", 2}, {"day", 4}}},

@@ -19,27 +19,10 @@
 
 using namespace hoshido::texts;
 
-namespace {
-
-// Merges content/ into one bundle text; empty when node is not available.
-std::string mergedBundle() {
-  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "hoshido-texts-bundle.json";
-  const std::string source = HOSHIDO_SOURCE_DIR;
-  const std::string command = "node \"" + source + "/tools/content/merge.mjs\" \"" + source + "/content\" \"" +
-                              out.string() + "\"";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(out, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 class TextsRealBundle : public texts_test::TextsTest {};
 
 TEST_F(TextsRealBundle, InstallsWith127CatalogueEntriesInCatalogueOrder) {
-  const std::string bundle = mergedBundle();
+  const std::string bundle = texts_test::mergedBundle();
   if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
   install(bundle);
   const auto& catalogue = textCatalogue();
@@ -84,7 +67,7 @@ TEST_F(TextsRealBundle, InstallsWith127CatalogueEntriesInCatalogueOrder) {
 }
 
 TEST_F(TextsRealBundle, ComposesEverySectionAndModuleOfTheDefaultChart) {
-  const std::string bundle = mergedBundle();
+  const std::string bundle = texts_test::mergedBundle();
   if (bundle.empty()) GTEST_SKIP() << "node could not merge content/";
   install(bundle);
   namespace engine = hoshido::engine;

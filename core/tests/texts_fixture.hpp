@@ -3,6 +3,10 @@
 // small bundle written inline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -22,5 +26,19 @@ class TextsTest : public ::testing::Test {
     ASSERT_TRUE(r.ok) << r.error;
   }
 };
+
+// The real text bundle: content/ merged by the build's own script. Empty when
+// node is not available (callers skip then).
+inline std::string mergedBundle() {
+  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "hoshido-real-bundle.json";
+  const std::string source = HOSHIDO_SOURCE_DIR;
+  const std::string command = "node \"" + source + "/tools/content/merge.mjs\" \"" + source + "/content\" \"" +
+                              out.string() + "\"";
+  if (std::system(command.c_str()) != 0) return {};
+  std::ifstream in(out, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 }  // namespace texts_test
