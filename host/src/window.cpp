@@ -13,6 +13,7 @@
 #include "config.hpp"
 #include "first_paint_probe.hpp"
 #include "remote_block.hpp"
+#include "window_placement.hpp"
 
 extern "C" const char hoshido_page_bridge_js[];
 
@@ -193,7 +194,7 @@ void onActivate(GtkApplication* gtk, gpointer data) {
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(app->view));
   app->shell->attach(gtk, GTK_WINDOW(window), app->view);
 
-  // GTK 4 leaves placement to the window manager, which centres new windows.
+  centreWhenRealized(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   gtk_window_present(GTK_WINDOW(window));
   // The start page loads once nothing but our own content can load.
   blockRemoteContent(webkit_web_view_get_user_content_manager(app->view),

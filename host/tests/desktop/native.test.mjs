@@ -77,8 +77,15 @@ describe('native dialog and window title', () => {
     assert.deepEqual(await settled(), { ok: null });
   });
 
-  test('the window opens with an inner size of 1280 × 800', async () => {
+  test('the window opens with an inner size of 1280 × 800, centred on the screen', async () => {
     assert.deepEqual(await desktop.execute('return [window.innerWidth, window.innerHeight]'), [1280, 800]);
+    const screen = xdotool('getdisplaygeometry').split(' ').map(Number);
+    const shown = xdotool('search', '--onlyvisible', '--name', '^HOSHIDO$').split('\n');
+    assert.equal(shown.length, 1);
+    const geometry = xdotool('getwindowgeometry', shown[0]);
+    const [x, y] = geometry.match(/Position: (-?\d+),(-?\d+)/).slice(1).map(Number);
+    const [width, height] = geometry.match(/Geometry: (\d+)x(\d+)/).slice(1).map(Number);
+    assert.deepEqual([x, y], [(screen[0] - width) / 2, (screen[1] - height) / 2]);
   });
 
   test('window.setTitle changes the native title', async () => {
