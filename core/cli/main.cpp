@@ -44,24 +44,24 @@ struct UsageError {
 
 using Args = std::map<std::string, std::string>;
 
-struct FlagSpec {
+struct Flag {
   std::string name;
   bool takesValue;
 };
 
-Args parseArgs(const std::vector<std::string>& words, const std::vector<FlagSpec>& flags) {
+Args parseArgs(const std::vector<std::string>& words, const std::vector<Flag>& flags) {
   Args args;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.rfind("--", 0) != 0) throw UsageError{"不明な引数です: " + w};
     const std::string name = w.substr(2);
-    const FlagSpec* spec = nullptr;
-    for (const FlagSpec& f : flags) {
-      if (f.name == name) spec = &f;
+    const Flag* known = nullptr;
+    for (const Flag& f : flags) {
+      if (f.name == name) known = &f;
     }
-    if (spec == nullptr) throw UsageError{"不明なオプションです: " + w};
+    if (known == nullptr) throw UsageError{"不明なオプションです: " + w};
     if (args.contains(name)) throw UsageError{"オプションが重複しています: " + w};
-    if (!spec->takesValue) {
+    if (!known->takesValue) {
       args[name] = "";
       continue;
     }
@@ -558,7 +558,7 @@ Outcome fortuneCommand(const Args& args) {
 
 struct Command {
   Outcome (*run)(const Args&);
-  std::vector<FlagSpec> flags;
+  std::vector<Flag> flags;
   const char* usage;
 };
 

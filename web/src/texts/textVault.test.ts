@@ -30,7 +30,7 @@ describe('loading the text vault', () => {
     ['', /^鑑定文データの読み込みに失敗しました（.+）$/],
     ['null', /^鑑定文データの形式が不正です。再インストールをお試しください。$/],
     ['{"fortune":{}}', /^鑑定文データの形式が不正です。再インストールをお試しください。$/],
-  ])('bundle %j fails with the specified message', async (text, message) => {
+  ])('bundle %j fails with its message', async (text, message) => {
     const result = await loadTextVault(deps({ fetchVault: async () => text }));
     expect(result.ok).toBe(false);
     expect(!result.ok && result.error).toMatch(message);
