@@ -61,17 +61,6 @@ TEST(TextsTerms, ApplyReplacesInPairOrder) {
             (std::vector<std::string>{"主星と日主", "", "日主"}));
 }
 
-TEST(TextsTerms, DisplayLabels) {
-  EXPECT_EQ(termLabel("nikkan", {}), "日干");
-  EXPECT_EQ(termLabel("nikkan", {{"nikkan", "  日主\u3000"}}), "日主");
-  EXPECT_EQ(termLabel("nikkan", {{"nikkan", " \t "}}), "日干");
-  EXPECT_EQ(termLabel("notATerm", {}), "notATerm");
-  const LabelOverrides renamed = {{"star:貫索星", "自我星"}};
-  EXPECT_EQ(starLabel("貫索星", renamed), "自我星");
-  EXPECT_EQ(starLabel("石門星", renamed), "石門星");
-  EXPECT_EQ(starLabel("天将星", {}), "天将星");
-}
-
 TEST(TextsUtil, TrimFollowsThePagesWhiteSpace) {
   EXPECT_EQ(trim(" \t\n\u3000本文\u00a0\u2003\r"), "本文");
   EXPECT_EQ(trim("\u3000"), "");

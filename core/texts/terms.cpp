@@ -5,20 +5,6 @@
 #include "texts/text_util.hpp"
 
 namespace hoshido::texts {
-namespace {
-
-// The last stored value of a key; the page's override map holds one value per
-// key, so a repeated key can only come from a hand-made list.
-const std::string* overrideOf(std::string_view key, const LabelOverrides& overrides) {
-  const std::string* found = nullptr;
-  for (const auto& [k, v] : overrides) {
-    if (k == key) found = &v;
-  }
-  return found;
-}
-
-}  // namespace
-
 const DefaultLabels& defaultTermLabels() {
   static const DefaultLabels labels = [] {
     DefaultLabels m;
@@ -56,22 +42,6 @@ std::vector<std::string> applyTermsToList(const std::vector<std::string>& list, 
   out.reserve(list.size());
   for (const std::string& item : list) out.push_back(applyTerms(item, pairs));
   return out;
-}
-
-std::string termLabel(std::string_view key, const LabelOverrides& overrides) {
-  if (const std::string* value = overrideOf(key, overrides)) {
-    if (const std::string_view name = trimView(*value); !name.empty()) return std::string(name);
-  }
-  const DefaultLabels& defaults = defaultTermLabels();
-  if (const auto it = defaults.find(key); it != defaults.end()) return it->second;
-  return std::string(key);
-}
-
-std::string starLabel(std::string_view name, const LabelOverrides& overrides) {
-  if (const std::string* value = overrideOf("star:" + std::string(name), overrides)) {
-    if (const std::string_view label = trimView(*value); !label.empty()) return std::string(label);
-  }
-  return std::string(name);
 }
 
 }  // namespace hoshido::texts

@@ -92,11 +92,4 @@ TermPairs termPairs(const LabelOverrides& overrides, const DefaultLabels& defaul
 std::string applyTerms(std::string_view text, const TermPairs& pairs);
 std::vector<std::string> applyTermsToList(const std::vector<std::string>& list, const TermPairs& pairs);
 
-// The display name of a term key: the trimmed override when not empty, else
-// the default label, else the key itself.
-std::string termLabel(std::string_view key, const LabelOverrides& overrides);
-// The display name of a star: the trimmed override of "star:" + name when not
-// empty, else the name.
-std::string starLabel(std::string_view name, const LabelOverrides& overrides);
-
 }  // namespace hoshido::texts

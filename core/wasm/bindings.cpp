@@ -36,6 +36,23 @@ std::string schools() {
   return list.dump();
 }
 
+// The fixed cycle tables, so the page never keeps copies of its own:
+// {"stems": [{"glyph", "element", "yinYang"}], "branches": [{"glyph", "element", "yinYang"}]}.
+std::string cycleTables() {
+  Json stems = Json::array(), branches = Json::array();
+  for (int kan = 0; kan < 10; ++kan) {
+    stems.push_back({{"glyph", engine::stemGlyph(kan)},
+                     {"element", engine::elementGlyph(engine::stemElement(kan))},
+                     {"yinYang", engine::yinYangGlyph(engine::isYangStem(kan))}});
+  }
+  for (int shi = 0; shi < 12; ++shi) {
+    branches.push_back({{"glyph", engine::branchGlyph(shi)},
+                        {"element", engine::elementGlyph(engine::branchElement(shi))},
+                        {"yinYang", engine::yinYangGlyph(engine::isYangBranch(shi))}});
+  }
+  return Json{{"stems", stems}, {"branches", branches}}.dump();
+}
+
 // JSON text in, JSON text out: embind passes std::string; the entry points take views.
 template <std::string (*Entry)(std::string_view)>
 std::string viaString(const std::string& request) {
@@ -58,6 +75,7 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("dayKanshiIndex", &dayKanshiIndex);
   emscripten::function("coreVersion", &coreVersion);
   emscripten::function("schools", &schools);
+  emscripten::function("cycleTables", &cycleTables);
   emscripten::function("installTextBundle", &viaString<texts::installTextBundleJson>);
   emscripten::function("textCatalogue", &texts::textCatalogueJson);
   emscripten::function("textVocabulary", &texts::textVocabularyJson);

@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildChartBundle, dayPillar, schools, termDefinitions } from './core';
-import { kanshiLabel } from './records';
+import { buildChartBundle, kanshiLabel, dayPillar, schools, termDefinitions } from './core';
 
 describe('wasm core', () => {
   it.each([

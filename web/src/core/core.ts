@@ -11,9 +11,11 @@ import type {
   CivilDate,
   CatalogueEntry,
   CompatibilityResult,
+  CycleTables,
   FamilyResult,
   FortuneRowWithHeadline,
   HundredYearRow,
+  Kanshi,
   KanshiWithLabel,
   ModuleView,
   MonthCalendar,
@@ -33,6 +35,7 @@ export type { TermDefinition, TextVocabulary } from './records';
 export type CoreBinding =
   | 'kanshi'
   | 'schools'
+  | 'cycleTables'
   | 'installTextBundle'
   | 'textCatalogue'
   | 'textVocabulary'
@@ -128,6 +131,17 @@ export function schools(): School[] {
   schoolList ??= parsed<School[]>('schools', core().schools());
   return schoolList;
 }
+
+let cycle: CycleTables | undefined;
+/** Glyph, element and yin-yang of the ten stems and twelve branches, from the core's own tables. */
+export function cycleTables(): CycleTables {
+  cycle ??= parsed<CycleTables>('cycleTables', core().cycleTables());
+  return cycle;
+}
+
+export const stemGlyph = (kan: number): string => cycleTables().stems[kan]?.glyph ?? '';
+export const branchGlyph = (shi: number): string => cycleTables().branches[shi]?.glyph ?? '';
+export const kanshiLabel = (k: Kanshi): string => stemGlyph(k.kan) + branchGlyph(k.shi);
 
 let ageModeList: AgeDisplayMode[] | undefined;
 /** The three age display modes, the default ("man-nenrei") first. */

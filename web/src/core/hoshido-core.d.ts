@@ -7,6 +7,7 @@ export interface HoshidoCoreModule {
   dayKanshiIndex(year: number, month: number, day: number): number;
   coreVersion(): string;
   schools(): string;
+  cycleTables(): string;
   installTextBundle(bundleText: string): string;
   textCatalogue(): string;
   textVocabulary(): string;

@@ -68,9 +68,4 @@ export type TermDefinition = z.infer<typeof s.termDefinitionSchema>;
 export type TermPair = z.infer<typeof s.termPairSchema>;
 export type TextVocabulary = z.infer<typeof s.textVocabularySchema>;
 
-export const STEMS = ['甲', '乙', '丙', '丁', '戊', '己', '庚', '辛', '壬', '癸'] as const;
-export const BRANCHES = ['子', '丑', '寅', '卯', '辰', '巳', '午', '未', '申', '酉', '戌', '亥'] as const;
-
-export function kanshiLabel(k: Kanshi): string {
-  return `${STEMS[k.kan] ?? ''}${BRANCHES[k.shi] ?? ''}`;
-}
+export type CycleTables = z.infer<typeof s.cycleTablesSchema>;

@@ -494,6 +494,11 @@ export const textVocabularySchema = z.strictObject({
 
 export const schoolSchema = z.strictObject({ id: text, label: text });
 export const schoolsSchema = z.array(schoolSchema);
+const cycleEntrySchema = z.strictObject({ glyph: text, element: elementSchema, yinYang: yinYangSchema });
+export const cycleTablesSchema = z.strictObject({
+  stems: z.array(cycleEntrySchema).length(10),
+  branches: z.array(cycleEntrySchema).length(12),
+});
 export const ageDisplayModeSchema = z.strictObject({
   id: ageDisplayModeIdSchema,
   label: text,
@@ -507,6 +512,7 @@ export const ageDisplayModesSchema = z.array(ageDisplayModeSchema).length(3);
 export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   kanshi: kanshiWithLabelSchema,
   schools: schoolsSchema,
+  cycleTables: cycleTablesSchema,
   installTextBundle: z.strictObject({ ok: z.literal(true) }),
   textCatalogue: catalogueSchema,
   textVocabulary: textVocabularySchema,

@@ -6,6 +6,8 @@ describe('display terms', () => {
     [{}, 'nikkan', '日干'],
     [{ nikkan: '  日主 ' }, 'nikkan', '日主'],
     [{ nikkan: '   ' }, 'nikkan', '日干'],
+    [{ nikkan: '  日主\u3000' }, 'nikkan', '日主'],
+    [{ nikkan: ' \t ' }, 'nikkan', '日干'],
     [{}, 'no-such-term', 'no-such-term'],
   ])('%o: %s → %s', (overrides, key, label) => expect(termLabel(key, overrides)).toBe(label));
 

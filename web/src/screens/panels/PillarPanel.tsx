@@ -1,10 +1,11 @@
-import { BRANCHES, STEMS, type Kanshi, type Meishiki } from '../../core/records';
+import { branchGlyph, cycleTables, kanshiLabel, stemGlyph } from '../../core/core';
+import type { Meishiki } from '../../core/records';
 
-const ELEMENTS = ['木', '火', '土', '金', '水'] as const;
-const STEM_ELEMENT = [0, 0, 1, 1, 2, 2, 3, 3, 4, 4] as const;
-const BRANCH_ELEMENT = [4, 2, 0, 0, 2, 1, 1, 2, 3, 3, 2, 4] as const;
-const stemInfo = (kan: number) => `${kan % 2 === 0 ? '陽' : '陰'}の${ELEMENTS[STEM_ELEMENT[kan] ?? 0]}`;
-const branchElement = (shi: number) => ELEMENTS[BRANCH_ELEMENT[shi] ?? 0];
+const stemInfo = (kan: number) => {
+  const stem = cycleTables().stems[kan];
+  return stem ? `${stem.yinYang}の${stem.element}` : '';
+};
+const branchElement = (shi: number) => cycleTables().branches[shi]?.element ?? '';
 
 interface VoidRecord {
   group: string;
@@ -28,7 +29,7 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
   const voidBadge = (key: PillarKey) =>
     (key === 'year' && voids.hasBirthYear) || (key === 'month' && voids.hasBirthMonth);
   const destiny = [voids.hasBirthYear && '生年中殺', voids.hasBirthMonth && '生月中殺'].filter(Boolean).join('・');
-  const year: Kanshi = pillars.year;
+  const year = pillars.year;
 
   return (
     <div>
@@ -60,7 +61,7 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
               <th className="text-xs text-stone-500">天干</th>
               {COLUMNS.map((c) => (
                 <td key={c.key} className="py-2" data-testid={`stem-${c.key}`}>
-                  <div className="font-serif text-4xl">{STEMS[pillars[c.key].kan]}</div>
+                  <div className="font-serif text-4xl">{stemGlyph(pillars[c.key].kan)}</div>
                   <div className="text-xs text-stone-500">{stemInfo(pillars[c.key].kan)}</div>
                 </td>
               ))}
@@ -70,7 +71,7 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
               {COLUMNS.map((c) => (
                 <td key={c.key} className="py-2" data-testid={`branch-${c.key}`}>
                   <div className={`font-serif text-4xl ${voidBadge(c.key) ? 'text-rose-600' : ''}`}>
-                    {BRANCHES[pillars[c.key].shi]}
+                    {branchGlyph(pillars[c.key].shi)}
                   </div>
                   <div className="text-xs text-stone-500">{branchElement(pillars[c.key].shi)}</div>
                 </td>
@@ -83,8 +84,8 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
               </th>
               {COLUMNS.map((c) => (
                 <td key={c.key} className="py-2">
-                  <div className="font-serif text-xl text-indigo-600 dark:text-indigo-300">{STEMS[zokan[c.key]]}</div>
-                  <div className="text-xs text-stone-500">{(lists?.[c.key] ?? []).map((k) => STEMS[k]).join('・')}</div>
+                  <div className="font-serif text-xl text-indigo-600 dark:text-indigo-300">{stemGlyph(zokan[c.key])}</div>
+                  <div className="text-xs text-stone-500">{(lists?.[c.key] ?? []).map(stemGlyph).join('・')}</div>
                 </td>
               ))}
             </tr>
@@ -98,7 +99,7 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
           label="適用節"
           value={`${meishiki.koyomi.governingSekki.name}（${meishiki.koyomi.daysFromSetsuiri}日目）`}
         />
-        <Figure label="節年" value={`${meishiki.koyomi.setsunen}年・${STEMS[year.kan]}${BRANCHES[year.shi]}年生まれ`} />
+        <Figure label="節年" value={`${meishiki.koyomi.setsunen}年・${kanshiLabel(year)}年生まれ`} />
       </dl>
       {(meishiki.warnings ?? []).map((w) => (
         <p key={w} className="mt-3 rounded-lg bg-amber-50 px-3 py-2 text-sm text-amber-800 dark:bg-amber-950 dark:text-amber-200">
