@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { loadBundle } from '../bundle.mjs';
+import { checkLabel, checkParagraphs, FALLBACK_PARAGRAPHS, TONES, VARIANT_PARAGRAPHS } from './fortune-checks.mjs';
 
 const contentDir = fileURLToPath(new URL('../../../content', import.meta.url));
 const fortune = loadBundle(contentDir).fortune;
@@ -19,49 +20,6 @@ const MODULES = [
     keys: ['甲', '乙', '丙', '丁', '戊', '己', '庚', '辛', '壬', '癸'],
   },
 ];
-const TONES = ['assertive', 'gentle'];
-
-// Written targets are 8–24 characters for a label and 150–250 for a paragraph;
-// the bounds below leave some slack around them.
-const LABEL_LEN = [6, 28];
-const PARAGRAPH_LEN = [120, 300];
-const VARIANT_PARAGRAPHS = [2, 3];
-const FALLBACK_PARAGRAPHS = 2;
-
-const len = (s) => [...s].length;
-
-function checkLabel(label, where, key) {
-  assert.equal(typeof label, 'string', `${where}: label must be a string`);
-  assert.equal(label, label.trim(), `${where}: label has surrounding blanks`);
-  assert.notEqual(label, '', `${where}: empty label`);
-  assert.notEqual(label, key, `${where}: label only repeats the select key`);
-  assert.ok(
-    len(label) >= LABEL_LEN[0] && len(label) <= LABEL_LEN[1],
-    `${where}: label length ${len(label)} outside ${LABEL_LEN.join('–')}`,
-  );
-  assert.doesNotMatch(label, /[\n{}A-Za-z*#]/, `${where}: label holds markup, placeholders or Latin letters`);
-}
-
-function checkParagraphs(paragraphs, [min, max], where, key) {
-  assert.ok(Array.isArray(paragraphs), `${where}: paragraphs must be a list`);
-  assert.ok(
-    paragraphs.length >= min && paragraphs.length <= max,
-    `${where}: ${paragraphs.length} paragraphs, expected ${min}–${max}`,
-  );
-  paragraphs.forEach((p, i) => {
-    const at = `${where}[${i}]`;
-    assert.equal(typeof p, 'string', `${at}: not a string`);
-    assert.equal(p, p.trim(), `${at}: surrounding blanks`);
-    assert.ok(
-      len(p) >= PARAGRAPH_LEN[0] && len(p) <= PARAGRAPH_LEN[1],
-      `${at}: length ${len(p)} outside ${PARAGRAPH_LEN.join('–')}`,
-    );
-    assert.doesNotMatch(p, /[\n{}A-Za-z*#]/, `${at}: markup, placeholders or Latin letters`);
-    assert.doesNotMatch(p, /[,.!?:;()]/, `${at}: half-width punctuation`);
-    if (key) assert.ok(!p.startsWith(`${key}：`) && !p.startsWith(`${key}:`), `${at}: starts with "${key}:"`);
-  });
-}
-
 test('modules hold exactly the expected variants in order', () => {
   for (const { id, keys } of MODULES) {
     const mod = fortune.modules?.[id];
@@ -78,7 +36,7 @@ test('every variant has a heading and two or three paragraphs', () => {
       const where = `${id}:${key}`;
       assert.deepEqual(Object.keys(v).sort(), ['label', 'paragraphs'], `${where}: members`);
       checkLabel(v.label, where, key);
-      checkParagraphs(v.paragraphs, VARIANT_PARAGRAPHS, where, key);
+      checkParagraphs(v.paragraphs, VARIANT_PARAGRAPHS, where, { key });
     }
   }
 });
@@ -114,7 +72,7 @@ test('tone overlays cover every variant with the same paragraph count', () => {
         const where = `${tone} ${id}:${key}`;
         const standard = fortune.modules[id].variants[key].paragraphs;
         const overlay = table[`${id}:${key}`];
-        checkParagraphs(overlay, [standard.length, standard.length], where, key);
+        checkParagraphs(overlay, [standard.length, standard.length], where, { key });
         overlay.forEach((p, i) => assert.notEqual(p, standard[i], `${where}[${i}]: same as the standard text`));
       }
     }
