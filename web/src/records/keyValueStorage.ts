@@ -10,7 +10,15 @@ const forgetful: KeyValueStorage = {
   setItem: () => undefined,
 };
 
+let chosen: KeyValueStorage | undefined;
+
+/** The page's storage, probed once per page load. */
 export function pageStorage(): KeyValueStorage {
+  chosen ??= probeStorage();
+  return chosen;
+}
+
+function probeStorage(): KeyValueStorage {
   try {
     const storage = globalThis.localStorage;
     if (!storage) return forgetful;
