@@ -98,7 +98,7 @@ export function InputForm({ customerName = () => undefined }: { customerName?: C
           </label>
           <select
             id="kantei-gender"
-            className={field}
+            className={`${field} themed-select`}
             disabled={bound}
             value={input.gender}
             onChange={(e) => edit({ gender: e.currentTarget.value === 'male' ? 'male' : 'female' })}
@@ -132,7 +132,7 @@ export function InputForm({ customerName = () => undefined }: { customerName?: C
           </label>
           <select
             id="kantei-school"
-            className={field}
+            className={`${field} themed-select`}
             value={shownSchool}
             onChange={(e) => appraisalStore().getState().setSchool(e.currentTarget.value)}
           >
