@@ -1,6 +1,7 @@
 // Content check for the three-paragraph relation passages: day-stem relations
 // and branch interactions between two people (compatibility), and the void-branch
-// groups of one chart, together with their assertive and gentle overlays.
+// groups of one chart. Only the void groups have assertive and gentle overlays:
+// the compatibility screen always resolves the other two in the standard tone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -10,7 +11,7 @@ import { loadBundle } from '../bundle.mjs';
 const contentUrl = new URL('../../../content/', import.meta.url);
 const interpretation = loadBundle(fileURLToPath(contentUrl)).interpretation;
 const overlayFile = JSON.parse(
-  readFileSync(new URL('interpretation/91-overlays-relations.json', contentUrl), 'utf8'),
+  readFileSync(new URL('interpretation/91-overlays-tenchusatsu.json', contentUrl), 'utf8'),
 );
 
 // table, passage id prefix, keys in catalogue order, and the name each key shows as
@@ -30,6 +31,7 @@ const TABLES = [
     table: 'TENCHUSATSU_GROUP_TEXTS',
     prefix: 'tenchusatsu:',
     keys: ['子丑', '寅卯', '辰巳', '午未', '申酉', '戌亥'],
+    toned: true,
   },
 ];
 const TONES = ['assertive', 'gentle'];
@@ -41,9 +43,10 @@ const PARAGRAPH_LEN = [110, 280];
 
 const len = (s) => [...s].length;
 
-const PASSAGES = TABLES.flatMap(({ table, prefix, keys, names }) =>
-  keys.map((key, i) => ({ table, key, id: prefix + key, name: names?.[i] ?? key })),
+const PASSAGES = TABLES.flatMap(({ table, prefix, keys, names, toned = false }) =>
+  keys.map((key, i) => ({ table, key, id: prefix + key, name: names?.[i] ?? key, toned })),
 );
+const TONED = PASSAGES.filter((p) => p.toned);
 
 function checkParagraphs(paragraphs, where, name) {
   assert.ok(Array.isArray(paragraphs), `${where}: must be a list of paragraphs`);
@@ -78,18 +81,26 @@ test('every standard passage has three well-formed paragraphs', () => {
   }
 });
 
-test('overlay file covers exactly these passages in both tones', () => {
+test('overlay file covers exactly the void-group passages in both tones', () => {
   assert.deepEqual(Object.keys(overlayFile), ['TONE_OVERLAYS']);
   assert.deepEqual(Object.keys(overlayFile.TONE_OVERLAYS), TONES);
-  const ids = PASSAGES.map((p) => p.id);
+  const ids = TONED.map((p) => p.id);
   for (const tone of TONES) {
     assert.deepEqual(Object.keys(overlayFile.TONE_OVERLAYS[tone]), ids, tone);
   }
 });
 
+test('no overlay anywhere for passages that are only shown in the standard tone', () => {
+  for (const tone of TONES) {
+    for (const { id, toned } of PASSAGES) {
+      if (!toned) assert.equal(interpretation.TONE_OVERLAYS?.[tone]?.[id], undefined, `${tone} ${id}`);
+    }
+  }
+});
+
 test('merged overlays give three well-formed paragraphs that differ from the standard text', () => {
   for (const tone of TONES) {
-    for (const { table, key, id, name } of PASSAGES) {
+    for (const { table, key, id, name } of TONED) {
       const overlay = interpretation.TONE_OVERLAYS?.[tone]?.[id];
       checkParagraphs(overlay, `${tone} ${id}`, name);
       const standard = interpretation[table][key];
@@ -102,7 +113,7 @@ test('no paragraph is reused anywhere among these passages', () => {
   const seen = new Map();
   const all = [
     ...PASSAGES.map(({ table, key, id }) => [`standard ${id}`, interpretation[table][key]]),
-    ...TONES.flatMap((tone) => PASSAGES.map(({ id }) => [`${tone} ${id}`, interpretation.TONE_OVERLAYS[tone][id]])),
+    ...TONES.flatMap((tone) => TONED.map(({ id }) => [`${tone} ${id}`, interpretation.TONE_OVERLAYS[tone][id]])),
   ];
   for (const [where, paragraphs] of all) {
     paragraphs.forEach((p, i) => {
