@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { isDesktop } from './bridge';
+import { isDesktop } from '../platform/bridge';
 
 const EDITABLE = 'input, textarea, select, [contenteditable=""], [contenteditable="true"]';
 

@@ -1,6 +1,5 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { loadCore } from '../core/core';
 import { settingsStore } from '../records/settingsStore';
 import { RootLayout } from './RootLayout';
 import { RouteView, routeOf } from './routes';
@@ -9,16 +8,14 @@ import './styles.css';
 
 const root = document.getElementById('root');
 if (root) {
-  // Settings are read (and merged) before the first screen; the core loads
-  // once, and every screen then calls it synchronously.
+  // Settings are read (and merged) before the first screen. The text-data
+  // gate loads the core once; every screen behind it calls it synchronously.
   void settingsStore.getState();
-  void loadCore().then(() => {
-    createRoot(root).render(
-      <StrictMode>
-        <RootLayout>
-          <RouteView route={routeOf(window.location.pathname)} />
-        </RootLayout>
-      </StrictMode>,
-    );
-  });
+  createRoot(root).render(
+    <StrictMode>
+      <RootLayout>
+        <RouteView route={routeOf(window.location.pathname)} />
+      </RootLayout>
+    </StrictMode>,
+  );
 }

@@ -2,7 +2,7 @@ import { lazy, Suspense } from 'react';
 
 // The appraisal screen is the largest part of the page: loaded on demand.
 const AppraisalScreen = lazy(() =>
-  import('../screens/AppraisalScreen').then((m) => ({ default: m.AppraisalScreen })),
+  import('../screens/shell/AppraisalScreen').then((m) => ({ default: m.AppraisalScreen })),
 );
 
 export type Route = 'home' | 'kantei' | 'notFound';

@@ -27,7 +27,7 @@ import type {
   TextVocabulary,
   ToneId,
 } from './records';
-import { todayInJapan } from './today';
+import { todayInJapan } from '../platform/clock';
 
 export type { TermDefinition, TextVocabulary } from './records';
 
@@ -62,11 +62,17 @@ let loaded: HoshidoCoreModule | undefined;
 
 /** Starts (once) and awaits the core. Options matter only on the first call. */
 export function loadCore(options?: HoshidoCoreOptions): Promise<HoshidoCoreModule> {
-  loading ??= createHoshidoCore(options).then((module) => {
-    loaded = module;
-    exposeForDebugging();
-    return module;
-  });
+  loading ??= createHoshidoCore(options).then(
+    (module) => {
+      loaded = module;
+      exposeForDebugging();
+      return module;
+    },
+    (err: unknown) => {
+      loading = undefined; // a later call tries again
+      throw err;
+    },
+  );
   return loading;
 }
 

@@ -1,7 +1,7 @@
 // Mapping between client records and rows of the `customers` table. Reading is
 // tolerant: rows written by older versions or edited by hand still read.
 import type { CustomerRecord, SchoolTags } from './customer';
-import type { SqlRow, SqlValue } from './sql';
+import type { SqlRow, SqlValue } from '../platform/sql';
 
 /** Column order of `customers`; the row values follow it. */
 export const CUSTOMER_COLUMNS = [

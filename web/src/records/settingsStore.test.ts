@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { memoryStorage } from './keyValueStorage';
+import { memoryStorage } from '../platform/keyValueStorage';
 import { clampZoom, createSettingsStore, defaultSettings, SETTINGS_KEY, shownModules } from './settingsStore';
 import { loadTone, TONE_KEY } from './tone';
 

@@ -1,8 +1,9 @@
 // The page-wide settings store: loaded and merged with the defaults before the
 // first screen, saved after every change as {"state": …, "version": 0}.
+import { now } from '../platform/clock';
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { pageStorage, type KeyValueStorage } from './keyValueStorage';
+import { pageStorage, type KeyValueStorage } from '../platform/keyValueStorage';
 import {
   FORTUNE_MODULE_IDS,
   PDF_THEMES,
@@ -202,7 +203,7 @@ export function createSettingsStore(storage: KeyValueStorage): StoreApi<Settings
 
 function fallbackSectionId(): string {
   const random = Array.from({ length: 6 }, () => Math.floor(Math.random() * 36).toString(36)).join('');
-  return `cs-${Date.now().toString(36)}-${random}`;
+  return `cs-${now().toString(36)}-${random}`;
 }
 
 // ---- reading helpers used by the screens and the report ----

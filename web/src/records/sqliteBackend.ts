@@ -1,9 +1,10 @@
 // The SQLite backend: the database `hoshido.db` reached through the shell's SQL
 // facility. The connection is prepared once per page (schema, column
 // upgrades, one-time copy from the object store) and shared by every caller.
+import { now } from '../platform/clock';
 import { CUSTOMER_COLUMNS, customerToRow, readStringList, rowToCustomer } from './customerRow';
 import { hasObjectStore, objectStoreBackend } from './objectStoreBackend';
-import { sqlExecute, sqlLoad, sqlSelect } from './sql';
+import { sqlExecute, sqlLoad, sqlSelect } from '../platform/sql';
 import type { StorageBackend, TextMap } from './storageBackend';
 
 export const CONNECTION_NAME = 'sqlite:hoshido.db';
@@ -90,7 +91,7 @@ async function migrateOnce(db: string): Promise<void> {
     return;
   }
   const copied = await copyFromObjectStore(db);
-  const value = `done:${new Date().toISOString()}:customers=${copied.customers}:texts=${copied.texts}`;
+  const value = `done:${new Date(now()).toISOString()}:customers=${copied.customers}:texts=${copied.texts}`;
   await sqlExecute(db, SQL.writeMeta, [MIGRATION_FLAG_KEY, value]);
 }
 

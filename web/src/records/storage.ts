@@ -1,7 +1,7 @@
 // The page-wide storage operations. The backend is chosen once per page:
 // SQLite inside the desktop shell, the in-page object store in a browser or
 // when the database cannot be prepared.
-import { isDesktop } from '../app/bridge';
+import { isDesktop } from '../platform/bridge';
 import type { CustomerRecord } from './customer';
 import { objectStoreBackend } from './objectStoreBackend';
 import { openDatabase, sqliteBackend } from './sqliteBackend';

@@ -11,16 +11,20 @@ function defaultLabels(): Map<string, string> {
   return defaults;
 }
 
+// Only the map's own members count: "constructor" or "toString" is a key like any other.
+function ownName(overrides: Overrides, key: string): string {
+  const value: unknown = Object.hasOwn(overrides, key) ? overrides[key] : undefined;
+  return typeof value === 'string' ? value.trim() : '';
+}
+
 /** The user's name for the term when set, else its standard name, else the key itself. */
 export function termLabel(key: string, overrides: Overrides): string {
-  const own = overrides[key]?.trim();
-  if (own) return own;
-  return defaultLabels().get(key) || key;
+  return ownName(overrides, key) || defaultLabels().get(key) || key;
 }
 
 /** The user's name for a star when set, else the star's name. */
 export function starLabel(name: string, overrides: Overrides): string {
-  return overrides[`star:${name}`]?.trim() || name;
+  return ownName(overrides, `star:${name}`) || name;
 }
 
 /** Hook form: re-renders when the overrides change. */

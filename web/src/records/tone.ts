@@ -1,5 +1,5 @@
 // The writing tone lives under a key of its own, as its bare id.
-import type { KeyValueStorage } from './keyValueStorage';
+import type { KeyValueStorage } from '../platform/keyValueStorage';
 import type { Tone } from './settingsTables';
 
 export const TONE_KEY = 'hoshido_interpretation_tone';

@@ -5,6 +5,7 @@ import { BROWSER_MESSAGE, loadTextVault, resetTextVaultForTests, type VaultDeps 
 const deps = (overrides: Partial<VaultDeps>): VaultDeps & { calls: number } => {
   const d = {
     calls: 0,
+    loadCore: async () => undefined,
     isDesktop: () => true,
     fetchVault: async () => {
       d.calls += 1;
@@ -41,6 +42,21 @@ describe('loading the text vault', () => {
       deps({ fetchVault: () => Promise.reject('鑑定文データが破損しています（サイズ不正）') }),
     );
     expect(result).toEqual({ ok: false, error: '鑑定文データの読み込みに失敗しました（鑑定文データが破損しています（サイズ不正））' });
+  });
+
+  it('a core that fails to load gives its message, and a retry can succeed', async () => {
+    let attempts = 0;
+    const d = deps({
+      loadCore: async () => {
+        attempts += 1;
+        if (attempts === 1) throw new Error('CompileError: wasm validation error');
+      },
+    });
+    expect(await loadTextVault(d)).toEqual({
+      ok: false,
+      error: '計算エンジンを読み込めませんでした（CompileError: wasm validation error）',
+    });
+    expect(await loadTextVault(d)).toEqual({ ok: true });
   });
 
   it('installs once per page load', async () => {

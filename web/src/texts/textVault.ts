@@ -1,21 +1,25 @@
 // Loading the text vault from the host and installing it into the core's text
 // tables, at most once per page load.
-import { invoke, isDesktop } from '../app/bridge';
-import { installTextBundle } from '../core/core';
+import { invoke, isDesktop } from '../platform/bridge';
+import { installTextBundle, loadCore } from '../core/core';
 
 export type LoadResult = { ok: true } | { ok: false; error: string };
 
 export const BROWSER_MESSAGE =
   'ブラウザ実行では鑑定文データを読み込めません（デスクトップアプリでご利用ください）。';
 export const loadFailure = (cause: string) => `鑑定文データの読み込みに失敗しました（${cause}）`;
+export const coreFailure = (cause: string) => `計算エンジンを読み込めませんでした（${cause}）`;
 
 export interface VaultDeps {
+  /** Compiles and starts the WebAssembly core (once; a failure may be retried). */
+  loadCore: () => Promise<unknown>;
   isDesktop: () => boolean;
   fetchVault: () => Promise<string>;
   install: (bundleText: string) => LoadResult;
 }
 
 const pageDeps: VaultDeps = {
+  loadCore: () => loadCore(),
   isDesktop,
   fetchVault: () => invoke('load_text_vault', {}),
   install: installTextBundle,
@@ -23,25 +27,40 @@ const pageDeps: VaultDeps = {
 
 let installed = false;
 
-/** Never throws. Installation happens once; later calls answer ok at once. */
+const describe = (err: unknown) => (typeof err === 'string' ? err : err instanceof Error ? err.message : String(err));
+
+/**
+ * Never throws. The host reads the text data while the core compiles; the
+ * texts are installed once both are there. Installation happens once; later
+ * calls answer ok at once.
+ */
 export async function loadTextVault(deps: VaultDeps = pageDeps): Promise<LoadResult> {
   if (installed) return { ok: true };
-  if (!deps.isDesktop()) return { ok: false, error: BROWSER_MESSAGE };
-  let text: string;
+  const vault = deps.isDesktop() ? settle(deps.fetchVault()) : undefined;
   try {
-    text = await deps.fetchVault();
+    await deps.loadCore();
   } catch (err) {
-    return { ok: false, error: loadFailure(typeof err === 'string' ? err : String(err)) };
+    return { ok: false, error: coreFailure(describe(err)) };
   }
+  if (!vault) return { ok: false, error: BROWSER_MESSAGE };
+  const fetched = await vault;
+  if (!fetched.ok) return { ok: false, error: loadFailure(describe(fetched.error)) };
   try {
-    const result = deps.install(text);
+    const result = deps.install(fetched.value);
     if (!result.ok) return result;
   } catch (err) {
-    return { ok: false, error: loadFailure(err instanceof Error ? err.message : String(err)) };
+    return { ok: false, error: loadFailure(describe(err)) };
   }
   installed = true;
   return { ok: true };
 }
+
+type Settled<T> = { ok: true; value: T } | { ok: false; error: unknown };
+const settle = <T,>(promise: Promise<T>): Promise<Settled<T>> =>
+  promise.then(
+    (value) => ({ ok: true as const, value }),
+    (error: unknown) => ({ ok: false as const, error }),
+  );
 
 export function textsInstalled(): boolean {
   return installed;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { memoryStorage } from '../records/keyValueStorage';
-import { TONE_KEY } from '../records/tone';
+import { memoryStorage } from '../../platform/keyValueStorage';
+import { TONE_KEY } from '../../records/tone';
 import { createAppraisalStore, INITIAL_INPUT } from './appraisalStore';
 
 const day = (s: ReturnType<ReturnType<typeof createAppraisalStore>['getState']>) =>

@@ -1,7 +1,7 @@
-import type { ChartInput } from '../core/records';
-import { schools } from '../core/core';
-import { appraisalStore, DEFAULT_SCHOOL_ID, useAppraisal } from './appraisalStore';
-import { NumericField } from './NumericField';
+import type { ChartInput } from '../../core/records';
+import { schools } from '../../core/core';
+import { appraisalStore, DEFAULT_SCHOOL_ID, useAppraisal } from '../shell/appraisalStore';
+import { NumericField } from '../shared/NumericField';
 
 const field =
   'w-full rounded-lg border border-stone-300 bg-white px-3 py-2 text-sm dark:border-stone-700 dark:bg-stone-900 disabled:cursor-not-allowed disabled:opacity-50';

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { pageStorage } from '../records/keyValueStorage';
+import { pageStorage } from '../../platform/keyValueStorage';
 
 export const MEMO_KEY = 'kantei_private_memo';
 const MEMO = '\u{1F4DD}';

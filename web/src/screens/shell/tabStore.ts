@@ -1,20 +1,9 @@
 import { createStore } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import type { ChartInput } from '../core/records';
+import type { ChartInput } from '../../core/records';
+import type { TabId } from '../tabs';
 
-export const TABS = [
-  { id: 'meishiki', label: '命式' },
-  { id: 'unsei', label: '運勢' },
-  { id: 'uchuban', label: '宇宙盤' },
-  { id: 'zukai', label: '図解' },
-  { id: 'graph', label: 'グラフ' },
-  { id: 'aisho', label: '相性診断' },
-  { id: 'koyomi', label: '暦' },
-  { id: 'kakei', label: '家系' },
-  { id: 'meibo', label: '名簿' },
-  { id: 'settings', label: '設定' },
-] as const;
-export type TabId = (typeof TABS)[number]['id'];
+export type { TabId } from '../tabs';
 
 export interface TabState {
   activeTab: TabId;

@@ -3,11 +3,11 @@
 // `bundle` and `error` are always replaced together.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { buildChartBundle } from '../core/core';
-import type { ChartBundle, ChartInput } from '../core/records';
-import { pageStorage, type KeyValueStorage } from '../records/keyValueStorage';
-import type { Tone } from '../records/settingsTables';
-import { loadTone, saveTone } from '../records/tone';
+import { buildChartBundle } from '../../core/core';
+import type { ChartBundle, ChartInput } from '../../core/records';
+import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
+import type { Tone } from '../../records/settingsTables';
+import { loadTone, saveTone } from '../../records/tone';
 
 export const DEFAULT_SCHOOL_ID = 'takao-standard';
 export const INITIAL_INPUT: ChartInput = {

@@ -1,4 +1,4 @@
-import { useState, type FocusEvent } from 'react';
+import { useRef, useState, type FocusEvent, type MouseEvent } from 'react';
 import { valueOnBlur, valueWhileTyping } from './numericField';
 
 interface Props {
@@ -17,10 +17,22 @@ interface Props {
 export function NumericField({ id, label, value, min, max, placeholder, disabled, className, onCommit }: Props) {
   const [focused, setFocused] = useState(false);
   const [pending, setPending] = useState<string | null>(null);
+  // A click that focuses the field ends with a mouse-up, which in WebKit puts
+  // the caret where the pointer is and drops the selection made on focus.
+  const focusingClick = useRef(false);
 
   const onFocus = (e: FocusEvent<HTMLInputElement>) => {
     setFocused(true);
     setPending(null);
+    e.currentTarget.select();
+  };
+  const onMouseDown = (e: MouseEvent<HTMLInputElement>) => {
+    focusingClick.current = document.activeElement !== e.currentTarget;
+  };
+  const onMouseUp = (e: MouseEvent<HTMLInputElement>) => {
+    if (!focusingClick.current) return;
+    focusingClick.current = false;
+    e.preventDefault();
     e.currentTarget.select();
   };
   const onBlur = () => {
@@ -44,6 +56,8 @@ export function NumericField({ id, label, value, min, max, placeholder, disabled
       className={className}
       value={focused && pending !== null ? pending : String(value)}
       onFocus={onFocus}
+      onMouseDown={onMouseDown}
+      onMouseUp={onMouseUp}
       onBlur={onBlur}
       onChange={(e) => {
         const text = e.currentTarget.value;

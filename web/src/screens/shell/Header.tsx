@@ -1,5 +1,5 @@
-import { PDF_THEMES } from '../records/settingsTables';
-import { settingsStore, useSettings } from '../records/settingsStore';
+import { PDF_THEMES } from '../../records/settingsTables';
+import { settingsStore, useSettings } from '../../records/settingsStore';
 import { useAppraisal } from './appraisalStore';
 
 const roundButton =

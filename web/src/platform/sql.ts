@@ -1,29 +1,13 @@
 // The desktop shell's SQL facility: load a connection, execute a statement,
 // select rows. Values are always bound to positional placeholders ($1, $2, …).
-import { invoke } from '../app/bridge';
+import { invoke, type BridgeCommand, type BridgeCommands, type SqlRow, type SqlValue } from './bridge';
 
-export type SqlValue = string | number | null;
-export type SqlRow = Record<string, unknown>;
-
-interface SqlCommands {
-  'sql.load': { args: { db: string }; result: string };
-  'sql.execute': { args: { db: string; query: string; values: SqlValue[] }; result: unknown };
-  'sql.select': { args: { db: string; query: string; values: SqlValue[] }; result: SqlRow[] };
-}
-
-// The one place the SQL commands are typed against the bridge.
-const callSql = invoke as unknown as <C extends keyof SqlCommands>(
-  name: C,
-  args: SqlCommands[C]['args'],
-) => Promise<SqlCommands[C]['result']>;
+export type { SqlRow, SqlValue } from './bridge';
 
 // The bridge rejects with a bare string; storage callers get an Error with that message.
-async function call<C extends keyof SqlCommands>(
-  name: C,
-  args: SqlCommands[C]['args'],
-): Promise<SqlCommands[C]['result']> {
+async function call<C extends BridgeCommand>(name: C, args: BridgeCommands[C]['args']): Promise<BridgeCommands[C]['result']> {
   try {
-    return await callSql(name, args);
+    return await invoke(name, args);
   } catch (err) {
     throw err instanceof Error ? err : new Error(String(err));
   }

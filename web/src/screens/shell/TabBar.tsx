@@ -1,4 +1,5 @@
-import { TABS, tabStore, useTabs } from './tabStore';
+import { TABS } from '../tabs';
+import { tabStore, useTabs } from './tabStore';
 
 export function TabBar() {
   const active = useTabs((s) => s.activeTab);
