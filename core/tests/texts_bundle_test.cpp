@@ -59,10 +59,17 @@ TEST_F(TextsRealBundle, InstallsWith127CatalogueEntriesInCatalogueOrder) {
   // Every pattern passage names its pattern in 「…」.
   EXPECT_EQ(catalogueEntry("kakukyoku:jusei-kaku")->label, "格局「従生格」");
   EXPECT_EQ(catalogueEntry("kakukyoku:suitaku-kyoku")->label, "格局「推拓局」");
-  // Every passage has its two tone variants.
+  // Every passage of a chart has its two tone variants; the compatibility
+  // passages are only ever shown in the standard tone and have none.
   for (const CatalogueEntry& e : catalogue) {
-    EXPECT_NE(resolvePassage(e.id, {}, Tone::assertive), e.defaultParagraphs) << e.id;
-    EXPECT_NE(resolvePassage(e.id, {}, Tone::gentle), e.defaultParagraphs) << e.id;
+    const bool standardOnly = e.category == "nikkan" || e.category == "ihouho";
+    for (Tone tone : {Tone::assertive, Tone::gentle}) {
+      if (standardOnly) {
+        EXPECT_EQ(resolvePassage(e.id, {}, tone), e.defaultParagraphs) << e.id;
+      } else {
+        EXPECT_NE(resolvePassage(e.id, {}, tone), e.defaultParagraphs) << e.id;
+      }
+    }
   }
 }
 
