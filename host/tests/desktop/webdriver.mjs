@@ -89,10 +89,10 @@ export async function startDesktop({ env = {}, args = [], dataRoot = mkdtempSync
     windowRect: () => call('GET', `/session/${sid}/window/rect`),
     screenshot: () => call('GET', `/session/${sid}/screenshot`),
     /** Polls the page until `script` returns a truthy value. */
-    async waitFor(script, { timeout = 20000 } = {}) {
+    async waitFor(script, { timeout = 20000 } = {}, args = []) {
       const end = Date.now() + timeout;
       for (;;) {
-        const value = await desktop.execute(script);
+        const value = await desktop.execute(script, args);
         if (value) return value;
         if (Date.now() > end) throw new Error(`timed out waiting for: ${script}`);
         await sleep(100);
