@@ -105,11 +105,6 @@ void onCloseRequested(WebKitWebView* view, gpointer) {
   if (GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view))) gtk_window_close(GTK_WINDOW(root));
 }
 
-void onFirstPaint(WebKitUserContentManager*, JSCValue* value, gpointer) {
-  std::printf("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  std::fflush(stdout);
-}
-
 // --- automation (tests drive the real window through WebKitWebDriver) -------
 
 WebKitWebView* onAutomationCreateWebView(WebKitAutomationSession*, gpointer data) {
@@ -144,7 +139,7 @@ WebKitUserContentManager* userContent(App* app) {
     webkit_user_script_unref(probe);
     webkit_user_content_manager_register_script_message_handler(content, kFirstPaintHandler, nullptr);
     g_signal_connect(content, (std::string("script-message-received::") + kFirstPaintHandler).c_str(),
-                     G_CALLBACK(onFirstPaint), nullptr);
+                     G_CALLBACK(printProbeLine), nullptr);
   }
   return content;
 }

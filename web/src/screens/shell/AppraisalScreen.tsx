@@ -1,4 +1,5 @@
-import { useEffect } from 'react';
+import { useEffect, useLayoutEffect } from 'react';
+import { startupMark } from '../../texts/textVault';
 import { dictionaryHandOver } from './dictionaryWiring';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
@@ -20,6 +21,7 @@ export function AppraisalScreen() {
   const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
 
   useEffect(dictionaryHandOver, []);
+  useLayoutEffect(() => startupMark('screen-committed'), []);
 
   if (aishoPrintPayload !== null) return null;
 
