@@ -112,3 +112,15 @@ describe('tags', () => {
     expect(schoolTagsOf(sampleRecord({ kakuryoku: ['own'], cachedTags }), school)).toEqual(expected);
   });
 });
+
+describe('records that cannot be computed', () => {
+  it.each([
+    ['1800-01-01', '暦データの範囲外です: 1800-1-1'],
+    ['1985/04/12', '月は1〜12'],
+    ['abc', '月は1〜12'],
+  ])('%s opens to the core’s message', (birthday, message) => {
+    const result = buildChartBundle(recordToInput(sampleRecord({ birthday })), 'takao-standard', {}, 'standard');
+    expect(result.bundle).toBeNull();
+    expect(result.error).toContain(message);
+  });
+});

@@ -61,17 +61,22 @@ export function newCustomerRecord(meishiki: Meishiki, name: string): CustomerRec
   return record;
 }
 
-/** The chart input of a record. Malformed parts give NaN, which the core refuses with its message. */
+const wholeNumber = (part: string): number => {
+  const n = Number(part);
+  return Number.isInteger(n) ? n : 0;
+};
+
+/** The chart input of a record. Malformed parts give 0, which the core refuses with its message. */
 export function recordToInput(record: CustomerRecord): ChartInput {
-  const [year, month, day] = record.birthday.split('-').map(Number);
+  const [year, month, day] = record.birthday.split('-').map(wholeNumber);
   const input: ChartInput = {
-    date: { year: year ?? NaN, month: month ?? NaN, day: day ?? NaN },
+    date: { year: year ?? 0, month: month ?? 0, day: day ?? 0 },
     gender: record.gender,
     name: record.name === UNNAMED ? '' : record.name,
   };
   if (record.birthtime !== undefined && record.birthtime !== '') {
-    const [hour, minute] = record.birthtime.split(':').map(Number);
-    input.time = { hour: hour ?? NaN, minute: minute ?? NaN };
+    const [hour, minute] = record.birthtime.split(':').map(wholeNumber);
+    input.time = { hour: hour ?? 0, minute: minute ?? 0 };
   }
   return input;
 }
