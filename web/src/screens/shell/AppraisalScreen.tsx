@@ -1,5 +1,7 @@
 import { useEffect } from 'react';
 import { dictionaryHandOver } from './dictionaryWiring';
+import { meiboStore } from '../../records/meiboStore';
+import { QuickRegister } from '../register/QuickRegister';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
@@ -20,6 +22,7 @@ export function AppraisalScreen() {
   const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
 
   useEffect(dictionaryHandOver, []);
+  useEffect(() => void meiboStore.getState().load(), []);
 
   if (aishoPrintPayload !== null) return null;
 
@@ -36,7 +39,11 @@ export function AppraisalScreen() {
             </p>
           )}
         </Card>
-        {activeTab !== 'meibo' && <Card heading="顧客名簿（登録リスト）">{null}</Card>}
+        {activeTab !== 'meibo' && (
+          <Card heading="顧客名簿（登録リスト）">
+            <QuickRegister />
+          </Card>
+        )}
         <TabBar />
         <TabContent tab={activeTab} bundle={bundle} />
         <footer className="py-4 text-center text-xs text-stone-500">
