@@ -1,5 +1,5 @@
 // The client table: sortable headers, windowed rows of 44 px and inline memos.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import type { CustomerRecord } from '../../records/customer';
 import { schoolTagsOf } from '../../records/customerRecords';
 import { meiboStore } from '../../records/meiboStore';
@@ -108,7 +108,7 @@ function Row({ record, shaded, schoolId }: { record: CustomerRecord; shaded: boo
       <td className={cell}>{record.kanteiDates.length}</td>
       <td className={cell}>{record.kanteiDates.at(-1) ?? '—'}</td>
       <td className={cell}>{shortDate(record.createdAt)}</td>
-      <td className="px-2"><MemoCell record={record} /></td>
+      <td className="px-2"><MemoCell key={record.memo} record={record} /></td>
       <td className={cell}>
         <div className="flex gap-1">
           <button type="button" className={rowButton} onClick={() => openClient(record)}>鑑定</button>
@@ -121,8 +121,8 @@ function Row({ record, shaded, schoolId }: { record: CustomerRecord; shaded: boo
 }
 
 function MemoCell({ record }: { record: CustomerRecord }) {
+  // Keyed by the stored memo: a save from elsewhere starts the field afresh.
   const [text, setText] = useState(record.memo);
-  useEffect(() => setText(record.memo), [record.memo]);
   return (
     <input aria-label={`${record.name} のメモ`} placeholder="—" value={text}
       className="w-full min-w-32 rounded border border-transparent bg-transparent px-1 py-0.5 hover:border-stone-300 focus:border-indigo-400 dark:hover:border-stone-600"

@@ -40,7 +40,12 @@ export function QuickRegister() {
     () => sortQuick(filterCustomers(records, { query, nikkan, onlyKakuryoku, schoolId }), sort),
     [records, query, nikkan, onlyKakuryoku, schoolId, sort],
   );
-  useEffect(() => setLimit(CARD_PAGE), [query, nikkan, onlyKakuryoku, sort]);
+
+  // A changed filter or order starts again from the first page of cards.
+  const refilter = <T,>(set: (value: T) => void) => (value: T) => {
+    setLimit(CARD_PAGE);
+    set(value);
+  };
 
   const register = async () => {
     if (!(await registerChart(boxName))) return;
@@ -76,14 +81,14 @@ export function QuickRegister() {
       )}
       <div className="flex flex-wrap items-center gap-2">
         <input type="search" aria-label="名簿を検索" className={`${inputClass} min-w-48 flex-1`}
-          placeholder={'\u{1F50D} 名前・メモ・鑑定日で検索...'} value={query} onChange={(e) => setQuery(e.currentTarget.value)} />
-        <StemSelect label="日干で絞り込み" value={nikkan} onChange={setNikkan} />
+          placeholder={'\u{1F50D} 名前・メモ・鑑定日で検索...'} value={query} onChange={(e) => refilter(setQuery)(e.currentTarget.value)} />
+        <StemSelect label="日干で絞り込み" value={nikkan} onChange={refilter(setNikkan)} />
         <label className="flex items-center gap-1 text-sm">
-          <input type="checkbox" checked={onlyKakuryoku} onChange={(e) => setOnlyKakuryoku(e.currentTarget.checked)} />
+          <input type="checkbox" checked={onlyKakuryoku} onChange={(e) => refilter(setOnlyKakuryoku)(e.currentTarget.checked)} />
           特別な格・局あり
         </label>
         <select aria-label="並び替え" title="並び替え" className={`${inputClass} themed-select`} value={sort}
-          onChange={(e) => setSort(e.currentTarget.value as QuickSort)}>
+          onChange={(e) => refilter(setSort)(e.currentTarget.value as QuickSort)}>
           {QUICK_SORTS.map((s) => (
             <option key={s.id} value={s.id}>{s.label}</option>
           ))}
