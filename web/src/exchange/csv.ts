@@ -76,6 +76,9 @@ export function writeCustomerCsv(records: readonly CustomerRecord[]): string {
 
 // ---- Reading --------------------------------------------------------------------------
 
+// Double quote, comma, CR, LF.
+const isSpecial = (code: number) => code === 34 || code === 44 || code === 13 || code === 10;
+
 /** Records of fields; quotes may open anywhere in a field, breaks are CR, LF or CR LF. */
 export function parseCsv(text: string): string[][] {
   const source = text.startsWith('\uFEFF') ? text.slice(1) : text;
@@ -92,21 +95,39 @@ export function parseCsv(text: string): string[][] {
     records.push(record);
     record = [];
   };
-  for (let i = 0; i < source.length; i++) {
-    const c = source[i]!;
+  // Runs of ordinary characters are taken as slices: one character at a
+  // time costs seconds on a field of a million characters.
+  const n = source.length;
+  let i = 0;
+  while (i < n) {
     if (inQuotes) {
-      if (c === '"') {
-        if (source[i + 1] === '"') {
-          field += '"';
-          i++;
-        } else inQuotes = false;
-      } else field += c;
-    } else if (c === '"') inQuotes = true;
+      const quote = source.indexOf('"', i);
+      if (quote < 0) {
+        field += source.slice(i);
+        break;
+      }
+      field += source.slice(i, quote);
+      if (source[quote + 1] === '"') {
+        field += '"';
+        i = quote + 2;
+      } else {
+        inQuotes = false;
+        i = quote + 1;
+      }
+      continue;
+    }
+    let j = i;
+    while (j < n && !isSpecial(source.charCodeAt(j))) j++;
+    field += source.slice(i, j);
+    if (j >= n) break;
+    const c = source[j];
+    i = j + 1;
+    if (c === '"') inQuotes = true;
     else if (c === ',') endField();
-    else if (c === '\r' || c === '\n') {
-      if (c === '\r' && source[i + 1] === '\n') i++;
+    else {
+      if (c === '\r' && source[i] === '\n') i++;
       endRecord();
-    } else field += c;
+    }
   }
   if (field !== '' || record.length > 0) endRecord();
   return records.filter((r) => r.some((f) => f.trim() !== ''));
