@@ -74,7 +74,7 @@ function watchProgress(store: ReturnType<typeof createMeiboStore>): (UpgradeProg
 }
 
 async function settled(store: ReturnType<typeof createMeiboStore>): Promise<void> {
-  await vi.waitFor(() => expect(store.getState().migrating).toBeNull(), { timeout: 20_000 });
+  await vi.waitFor(() => expect(store.getState().migrating).toBeNull(), { timeout: 50_000 });
 }
 
 describe('load', () => {
@@ -152,7 +152,7 @@ describe('tag upgrade', () => {
     expect(untagged).toBe(0);
     // Done once: a later page state does not run it again.
     expect(store.getState().records.find((r) => r.id === 'c0000')!.nikkan).toMatch(/^[甲乙丙丁戊己庚辛壬癸]$/);
-  });
+  }, 60_000);
 
   it('keeps edits and deletions made while it runs, in storage and in memory', async () => {
     const backend = await sqlite(olderRecords(300));
@@ -200,7 +200,7 @@ describe('tag upgrade', () => {
     expect(held.size).toBe(299);
     expect(rows(db, 'SELECT COUNT(*) AS n FROM customers')[0]!['n']).toBe(299);
     expect([...held.values()].every((r) => r.cachedTags && Object.keys(r.cachedTags).length === 2)).toBe(true);
-  });
+  }, 60_000);
 
   it('stops on a failure with a warning and leaves the rest untagged', async () => {
     const customers = memoryCustomers(olderRecords(30));

@@ -41,6 +41,10 @@ export interface MeiboOptions {
 
 export const MEIBO_FALLBACK_MESSAGE = '名簿の操作中にエラーが発生しました';
 export const UPGRADE_SLICE = 25;
+// A slice of 25 charts under every school can take longer than a frame on a
+// slow machine: the upgrade also hands the thread back whenever this much
+// time has passed since it last did.
+const UPGRADE_TASK_BUDGET_MS = 30;
 
 const zeroDelay = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -89,9 +93,14 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
       const written = new Map<string, { from: CustomerRecord; to: CustomerRecord }>();
       set({ migrating: { done: 0, total } });
       try {
+        let taskStart = performance.now();
         for (let start = 0; start < total; start += UPGRADE_SLICE) {
           const writes: Promise<void>[] = [];
           for (const id of pending.slice(start, start + UPGRADE_SLICE)) {
+            if (performance.now() - taskStart > UPGRADE_TASK_BUDGET_MS) {
+              await zeroDelay();
+              taskStart = performance.now();
+            }
             // The current version, read just before writing: gone, being
             // written by the user, or already complete means nothing to do.
             const current = get().records.find((r) => r.id === id);
@@ -104,6 +113,7 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
           if (done < total) {
             set({ migrating: { done, total } });
             await yieldToPage();
+            taskStart = performance.now();
           }
         }
         upgraded = true;
