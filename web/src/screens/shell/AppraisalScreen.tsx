@@ -1,6 +1,8 @@
 import { useEffect, useLayoutEffect } from 'react';
 import { startupMark } from '../../texts/textVault';
 import { dictionaryHandOver } from './dictionaryWiring';
+import { meiboStore } from '../../records/meiboStore';
+import { QuickRegister } from '../register/QuickRegister';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
@@ -22,6 +24,7 @@ export function AppraisalScreen() {
 
   useEffect(dictionaryHandOver, []);
   useLayoutEffect(() => startupMark('screen-committed'), []);
+  useEffect(() => void meiboStore.getState().load(), []);
 
   if (aishoPrintPayload !== null) return null;
 
@@ -38,7 +41,11 @@ export function AppraisalScreen() {
             </p>
           )}
         </Card>
-        {activeTab !== 'meibo' && <Card heading="顧客名簿（登録リスト）">{null}</Card>}
+        {activeTab !== 'meibo' && (
+          <Card heading="顧客名簿（登録リスト）">
+            <QuickRegister />
+          </Card>
+        )}
         <TabBar />
         <TabContent tab={activeTab} bundle={bundle} />
         <footer className="py-4 text-center text-xs text-stone-500">
