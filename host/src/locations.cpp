@@ -1,5 +1,8 @@
 #include "locations.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -32,6 +35,19 @@ DataLocations dataLocations(const Environment& env) {
   const std::string id(kAppConfig.identifier);
   return {baseDir(env, "XDG_CONFIG_HOME", ".config") / id, baseDir(env, "XDG_DATA_HOME", ".local/share") / id,
           baseDir(env, "XDG_CACHE_HOME", ".cache") / id};
+}
+
+int makePrivateDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), error);
+  if (error) return error.value();
+  if (::mkdir(dir.c_str(), 0700) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return errno;
+  return 0;
 }
 
 Result executablePath() {

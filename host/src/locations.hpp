@@ -26,6 +26,11 @@ struct DataLocations {
 // ~/.config, ~/.local/share, ~/.cache), each with app.hoshido/ appended.
 DataLocations dataLocations(const Environment& env);
 
+// Creates `dir` (and missing parents) readable by its owner only, and narrows
+// an existing one of ours to the owner: the client register lives there.
+// 0 or the errno of the failure.
+int makePrivateDir(const std::filesystem::path& dir);
+
 // The running executable, read once at start: after an update replaces the
 // file, /proc/self/exe would name the deleted old one.
 Result executablePath();
