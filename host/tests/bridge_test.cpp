@@ -6,6 +6,7 @@
 #include "bridge.hpp"
 #include "commands.hpp"
 #include "config.hpp"
+#include "fake_shell.hpp"
 
 using namespace hoshido::host;
 using nlohmann::json;
@@ -24,27 +25,6 @@ Result call(const CommandBridge& bridge, std::string_view name, const json& args
   EXPECT_EQ(answers, 1) << name;
   return answer ? *answer : Result::error("no answer");
 }
-
-class FakeShell : public Shell {
- public:
-  std::optional<SaveDialogRequest> saveRequest;
-  std::optional<std::string> saveAnswer;
-  std::string title;
-  int prints = 0;
-  int restarts = 0;
-
-  void chooseSavePath(const SaveDialogRequest& request, std::function<void(std::optional<std::string>)> done) override {
-    saveRequest = request;
-    done(saveAnswer);
-  }
-  bool setWindowTitle(std::string_view label, const std::string& value) override {
-    if (label != "main") return false;
-    title = value;
-    return true;
-  }
-  void printWebView() override { ++prints; }
-  void restart() override { ++restarts; }
-};
 
 struct MainWindow : ::testing::Test {
   FakeShell shell;
