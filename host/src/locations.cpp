@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -28,13 +30,18 @@ Environment processEnvironment() {
 }
 
 DataLocations dataLocations(const Environment& env) {
-  if (const char* home = env(kDataHomeVariable); home && *home) {
-    const std::filesystem::path root = std::filesystem::absolute(home);
-    return {root, root / "webview", root / "cache"};
-  }
   const std::string id(kAppConfig.identifier);
+  if (const char* home = env(kDataHomeVariable); kDeveloperSwitches && home && *home) {
+    const std::filesystem::path root = std::filesystem::absolute(home);
+    // FNV-1a of the folder: a bus name element of letters and digits.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : root.string()) hash = (hash ^ c) * 1099511628211ull;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".data%016llx", static_cast<unsigned long long>(hash));
+    return {root, root / "webview", root / "cache", id + suffix};
+  }
   return {baseDir(env, "XDG_CONFIG_HOME", ".config") / id, baseDir(env, "XDG_DATA_HOME", ".local/share") / id,
-          baseDir(env, "XDG_CACHE_HOME", ".cache") / id};
+          baseDir(env, "XDG_CACHE_HOME", ".cache") / id, id};
 }
 
 int makePrivateDir(const std::filesystem::path& dir) {

@@ -24,6 +24,12 @@ namespace {
 // Runs the program once; true when it ended because a restart was asked for.
 bool runOnce(char* programName, const LaunchOptions& options, const Result& executable, int& status) {
   const DataLocations locations = dataLocations(processEnvironment());
+  // The client register, key-value storage and caches: the user's alone.
+  for (const auto& dir : {locations.configDir, locations.webViewDataDir, locations.webViewCacheDir}) {
+    if (const int error = makePrivateDir(dir); error != 0) {
+      std::fprintf(stderr, "hoshido: cannot create %s: %s\n", dir.c_str(), std::strerror(error));
+    }
+  }
   GtkShell shell(options);
   SerialTaskRunner sqlRunner(postToGui);
   HostServices services;
