@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { hoshidoBinary, startDesktop } from './webdriver.mjs';
@@ -173,5 +173,59 @@ describe('a second start of the program', () => {
     assert.deepEqual(windows(), before);
     assert.equal(databaseWriters(desktop.dataRoot).length, 1);
     assert.equal(await desktop.execute(`return window.__HOSHIDO__.invoke('app.version', {})`), '0.1.0');
+  });
+});
+
+describe('failing closed', () => {
+  test('when remote loads cannot be blocked the page is not loaded and the start failure is shown', async () => {
+    const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-closed-'));
+    writeFileSync(join(dataRoot, 'cache'), 'a file where the cache folder belongs');
+    const desktop = await startDesktop({ dataRoot });
+    try {
+      const text = await desktop.waitFor(`return document.body && document.body.innerText.includes('HOSHIDO の起動に失敗しました') && document.body.innerText`);
+      assert.match(text, /外部読み込みの遮断を準備できませんでした/);
+      assert.notEqual(await desktop.url(), 'hoshido://app/index.html');
+      assert.equal(await desktop.execute(`return typeof window.__HOSHIDO__`), 'undefined');
+    } finally {
+      await desktop.close();
+    }
+  });
+
+  test('a crashed web process gets the page loaded again', async () => {
+    // Run normally (an automation session does not outlive its web process);
+    // the page's console echo shows each load of the page.
+    const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-crash-'));
+    const program = spawn(hoshidoBinary, [], {
+      env: { ...process.env, GSK_RENDERER: 'cairo', HOSHIDO_DATA_HOME: dataRoot, HOSHIDO_CONSOLE: '1' },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let output = '';
+    program.stdout.on('data', (d) => (output += d));
+    program.stderr.on('data', (d) => (output += d));
+    const pageLoads = () => output.split('\n').filter((line) => line.includes('[PWA]')).length;
+    const until = async (ok, what) => {
+      for (const end = Date.now() + 60000; !ok(); ) {
+        if (Date.now() > end) throw new Error(`${what}; output:\n${output}`);
+        await new Promise((r) => setTimeout(r, 200));
+      }
+    };
+    try {
+      await until(() => pageLoads() === 1, 'the page did not load');
+      const ps = execFileSync('ps', ['-eo', 'pid=,ppid=,comm='], { encoding: 'utf8' });
+      const rows = ps.split('\n').map((l) => l.trim().split(/\s+/)).filter((f) => f.length >= 3);
+      const below = new Set([String(program.pid)]);
+      for (let grew = true; grew; ) {
+        grew = false;
+        for (const [pid, ppid] of rows) if (below.has(ppid) && !below.has(pid)) below.add(pid), (grew = true);
+      }
+      const webProcesses = rows.filter(([pid, , comm]) => below.has(pid) && comm.startsWith('WebKitWebProces'));
+      assert.ok(webProcesses.length > 0, 'web process');
+      for (const [pid] of webProcesses) process.kill(Number(pid), 'SIGKILL');
+      await until(() => pageLoads() === 2, 'the page was not loaded again');
+      assert.match(output, /the web process ended; loading the page again/);
+      assert.equal(program.exitCode, null);
+    } finally {
+      program.kill('SIGTERM');
+    }
   });
 });
