@@ -14,14 +14,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 13> kMainWindowGrants = {
+constexpr std::array<std::string_view, 16> kMainWindowGrants = {
     "load_text_vault", "save_text_file",                              // host commands
     "sql.load",        "sql.execute",    "sql.select", "sql.close",   // SQL facility
     "dialog.save",                                                     // dialogs
     "process.restart",                                                 // process
     "app.version",     "app.name",       "app.identifier",            // shell core set
     "window.setTitle", "webview.print",
-    // The updater's operations join this list when the updater exists.
+    "updater.check",   "updater.downloadAndInstall", "updater.events",   // updater
 };
 
 SaveDialogRequest saveDialogRequest(const json& options) {
@@ -109,6 +109,25 @@ void installShellCommands(CommandBridge& bridge, const HostServices& services,
   });
 }
 
+void installUpdater(CommandBridge& bridge, const HostServices& services) {
+  Updater* updater = services.updater;
+  TaskRunner* runner = services.updateRunner;
+  const auto unavailable = [] { return Result::error("updater unavailable"); };
+  bridge.addAsync("updater.check", {}, [updater, runner, unavailable](const json&, Reply reply) {
+    if (!updater || !runner) return reply(unavailable());
+    runner->run([updater] { return updater->check(); }, std::move(reply));
+  });
+  bridge.addAsync("updater.downloadAndInstall", {{"handle", ArgKind::Integer}},
+                  [updater, runner, unavailable](const json& args, Reply reply) {
+                    if (!updater || !runner) return reply(unavailable());
+                    runner->run([updater, handle = args["handle"].get<int>()] { return updater->downloadAndInstall(handle); },
+                                std::move(reply));
+                  });
+  bridge.add("updater.events", {{"handle", ArgKind::Integer}}, [updater](const json& args) {
+    return updater ? Result::ok(updater->takeEvents(args["handle"].get<int>())) : Result::ok(json::array());
+  });
+}
+
 }  // namespace
 
 std::span<const std::string_view> mainWindowGrants() { return kMainWindowGrants; }
@@ -119,6 +138,7 @@ void installCommands(CommandBridge& bridge, const HostServices& services) {
   installHostCommands(bridge, services, saveTargets);
   installSql(bridge, services);
   installShellCommands(bridge, services, saveTargets);
+  installUpdater(bridge, services);
   for (std::string_view name : kMainWindowGrants) bridge.grant(kAppConfig.windowLabel, std::string(name));
 }
 

@@ -119,14 +119,15 @@ TEST(CommandBridge, MessagesAndHandlerFailuresStillAnswerOnce) {
   EXPECT_EQ(answer->value(), 7);
 }
 
-TEST_F(MainWindow, GrantsExactlyTheInstalledCommandsAndNoUpdaterYet) {
+TEST_F(MainWindow, GrantsExactlyTheInstalledCommands) {
   for (std::string_view name : mainWindowGrants()) EXPECT_TRUE(bridge.has(name)) << name;
   for (const char* name : {"load_text_vault", "save_text_file", "sql.load", "sql.execute", "sql.select", "sql.close",
                            "dialog.save", "window.setTitle", "app.version", "webview.print", "process.restart"}) {
     EXPECT_TRUE(bridge.isGranted("main", name)) << name;
   }
-  EXPECT_FALSE(bridge.has("updater.check"));
-  EXPECT_FALSE(bridge.isGranted("main", "updater.downloadAndInstall"));
+  for (const char* name : {"updater.check", "updater.downloadAndInstall", "updater.events"}) {
+    EXPECT_TRUE(bridge.isGranted("main", name)) << name;
+  }
   EXPECT_EQ(call(bridge, "app.version", json::object()).value(), "0.1.0");
   EXPECT_EQ(call(bridge, "app.identifier", json::object()).value(), "app.hoshido");
 }
