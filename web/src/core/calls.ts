@@ -2,7 +2,7 @@
 // module's binding type (hoshido-core.d.ts) is derived from these maps, so a
 // call cannot be bound, requested or read with another shape than its own.
 import type {
-  AgeDisplayMode,
+  AgeDisplayModeInfo,
   CatalogueEntry,
   ChartBundle,
   ChartInput,
@@ -94,7 +94,7 @@ export interface CoreTableAnswers {
   coreTables: CoreTables;
   schools: School[];
   cycleTables: CycleTables;
-  ageDisplayModes: AgeDisplayMode[];
+  ageDisplayModes: AgeDisplayModeInfo[];
   textVocabulary: TextVocabulary;
   textCatalogue: CatalogueEntry[];
 }

@@ -64,7 +64,7 @@ function cases(): Case[] {
     list.push({
       call: 'compatibility',
       command: 'aisho',
-      request: { person1: { input }, person2: { input: person() }, schoolId, mode: modes[n % 3] },
+      request: { person1: { input }, person2: { input: person() }, schoolId, mode: modes[n % 3]! },
     });
   }
   return list;
