@@ -36,14 +36,16 @@ std::string errorText(std::string_view message);
 // The message of a failure as the user reads it.
 std::string messageOf(const std::exception& e);
 
+// The request object of a text; throws EngineError "要求の形式が不正です"
+// for anything but a JSON object.
+nlohmann::ordered_json requestOf(std::string_view requestJson);
+
 // Parses the request object and runs `body` on it; a malformed request or any
 // error raised inside becomes {"error": message}.
 template <class F>
 std::string guarded(std::string_view requestJson, F body) {
   try {
-    const nlohmann::ordered_json request = nlohmann::ordered_json::parse(requestJson);
-    if (!request.is_object()) return errorText("要求の形式が不正です");
-    return body(request);
+    return body(requestOf(requestJson));
   } catch (const std::exception& e) {
     return errorText(messageOf(e));
   }

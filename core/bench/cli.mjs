@@ -1,9 +1,11 @@
 #!/usr/bin/env node
-// hoshido-cli from a script's point of view: the wall time of one invocation
+// hoshido-cli from a script's point of view: the time of one invocation
 // (--version, one chart) and the throughput of batch mode (random charts as
-// JSON Lines). Prints figures; never fails a run.
+// JSON Lines). Wall time, and the CPU time of the process itself (perf stat's
+// task-clock) when perf is installed, which a busy machine disturbs less.
+// Prints figures; never fails a run.
 //   node core/bench/cli.mjs [path/to/hoshido-cli] [charts]
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 
 const cli = process.argv[2] ?? new URL('../../build/bin/hoshido-cli', import.meta.url).pathname;
 const charts = Number(process.argv[3] ?? 200000);
@@ -13,14 +15,28 @@ function median(list) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-function wallMs(args, runs = 200) {
-  const times = [];
+const havePerf = spawnSync('perf', ['--version']).status === 0;
+
+// Runs the command; answers its wall time and its task-clock (ms, or NaN without perf).
+function timed(command, args, input) {
+  const start = process.hrtime.bigint();
+  const run = havePerf
+    ? spawnSync('perf', ['stat', '-x,', '-e', 'task-clock', '--', command, ...args], { input, maxBuffer: 2 ** 31 - 1 })
+    : spawnSync(command, args, { input, maxBuffer: 2 ** 31 - 1 });
+  const wall = Number(process.hrtime.bigint() - start) / 1e6;
+  const line = havePerf ? run.stderr.toString().split('\n').find((l) => l.includes('task-clock')) : undefined;
+  return { wall, cpu: line ? Number(line.split(',')[0]) : NaN, stdout: run.stdout };
+}
+
+function invocation(label, args, runs = 100, command = cli) {
+  const walls = [];
+  const cpus = [];
   for (let i = 0; i < runs; i++) {
-    const start = process.hrtime.bigint();
-    execFileSync(cli, args, { stdio: ['ignore', 'ignore', 'ignore'] });
-    times.push(Number(process.hrtime.bigint() - start) / 1e6);
+    const t = timed(command, args);
+    walls.push(t.wall);
+    cpus.push(t.cpu);
   }
-  return median(times);
+  console.log(`${label}: median ${median(walls).toFixed(2)} ms wall, ${median(cpus).toFixed(2)} ms CPU (task-clock)`);
 }
 
 // A small deterministic generator, so every run times the same births.
@@ -30,8 +46,9 @@ const rand = (lo, hi) => {
   return lo + (seed % (hi - lo + 1));
 };
 
-console.log(`hoshido-cli --version: median ${wallMs(['--version']).toFixed(2)} ms wall`);
-console.log(`hoshido-cli chart --json: median ${wallMs(['chart', '--date', '1990-06-15', '--time', '12:00', '--gender', 'female', '--json']).toFixed(2)} ms wall`);
+invocation('/bin/true (the floor)', [], 100, '/bin/true');
+invocation('hoshido-cli --version', ['--version']);
+invocation('hoshido-cli chart --json', ['chart', '--date', '1990-06-15', '--time', '12:00', '--gender', 'female', '--json']);
 
 const lines = [];
 for (let i = 0; i < charts; i++) {
@@ -40,8 +57,8 @@ for (let i = 0; i < charts; i++) {
   lines.push(JSON.stringify({ command: 'chart', input, schoolId: rand(0, 1) ? 'takao-standard' : 'shugakuin', today: { year: 2026, month: 12, day: 15 } }));
 }
 const input = lines.join('\n') + '\n';
-const start = process.hrtime.bigint();
-const run = spawnSync('taskset', ['-c', '0', cli, 'batch'], { input, maxBuffer: 1 << 31 });
-const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+const run = timed('taskset', ['-c', '0', cli, 'batch'], input);
 const answered = run.stdout.toString('utf8').split('\n').length - 1;
-console.log(`batch: ${answered} charts in ${seconds.toFixed(2)} s on one core = ${Math.round(answered / seconds)} charts/s`);
+const perSecond = (ms) => Math.round(answered / (ms / 1000));
+console.log(`batch on one core: ${answered} charts, ${(run.wall / 1000).toFixed(2)} s wall = ${perSecond(run.wall)} charts/s; ` +
+  `${(run.cpu / 1000).toFixed(2)} s CPU = ${perSecond(run.cpu)} charts/s`);

@@ -19,8 +19,7 @@ constexpr const char* kUsage = "batch [--texts BUNDLE.json]";
 
 std::string answerLine(const std::string& line) {
   try {
-    const Json request = Json::parse(line);
-    if (!request.is_object()) return api::errorText("要求の形式が不正です") + "\n";
+    const Json request = api::requestOf(line);
     const std::string name = api::textMember(request, "command");
     const Command* command = findCommand(name);
     if (command == nullptr) return api::errorText("不明なコマンドです: " + name) + "\n";
