@@ -1,6 +1,6 @@
 import type { ChartInput } from '../../core/records';
-import { schools } from '../../core/core';
-import { appraisalStore, DEFAULT_SCHOOL_ID, useAppraisal } from '../shell/appraisalStore';
+import { calendarRange, defaultSchoolId, schools } from '../../core/core';
+import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
 import { NumericField } from '../shared/NumericField';
 import { useMeibo } from '../../records/meiboStore';
 
@@ -17,7 +17,8 @@ export function InputForm() {
   const boundName = useMeibo((s) => (boundId === null ? undefined : s.records.find((r) => r.id === boundId)?.name));
   const bound = boundId !== null;
   const registered = schools();
-  const shownSchool = registered.some((s) => s.id === schoolId) ? schoolId : DEFAULT_SCHOOL_ID;
+  const years = calendarRange();
+  const shownSchool = registered.some((s) => s.id === schoolId) ? schoolId : defaultSchoolId();
 
   const edit = (change: Partial<ChartInput>) => {
     if (bound) return;
@@ -73,9 +74,9 @@ export function InputForm() {
         </div>
         <div>
           <label htmlFor="kantei-year" className={labelText}>
-            年（1897–2068）
+            年（{years.firstYear}–{years.lastYear}）
           </label>
-          <NumericField id="kantei-year" className={field} placeholder="1990" min={1897} max={2068} disabled={bound}
+          <NumericField id="kantei-year" className={field} placeholder="1990" min={years.firstYear} max={years.lastYear} disabled={bound}
             value={input.date.year} onCommit={(v) => editDate('year', v)} />
         </div>
         <div>

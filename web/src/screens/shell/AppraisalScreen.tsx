@@ -14,6 +14,7 @@ import { useAppraisal } from './appraisalStore';
 import { useTabs } from './tabStore';
 import { TABS, type TabId } from '../tabs';
 import type { ChartBundle } from '../../core/records';
+import { calendarRange } from '../../core/core';
 
 /** The whole working surface: header, input, register, tabs and the chosen tab. */
 export function AppraisalScreen() {
@@ -49,7 +50,7 @@ export function AppraisalScreen() {
         <TabBar />
         <TabContent tab={activeTab} bundle={bundle} />
         <footer className="py-4 text-center text-xs text-stone-500">
-          高尾学派（標準）・節入り分単位判定 ／ 暦データ 1897–2068
+          高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
         </footer>
       </div>
       <PrivateMemo />

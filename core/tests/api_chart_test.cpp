@@ -2,12 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "texts/chart_json.hpp"
+#include "api/calls.hpp"
 #include "texts_fixture.hpp"
 
-using namespace hoshido::texts;
+using namespace hoshido::api;
 using texts_test::TextsTest;
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string chartBundleJson(std::string_view request) { return callJson("chartBundle", request); }
+std::string diagnosisModulesJson(std::string_view request) { return callJson("diagnosisModules", request); }
+std::string compatibilityJson(std::string_view request) { return callJson("compatibility", request); }
+
+}  // namespace
 
 namespace {
 

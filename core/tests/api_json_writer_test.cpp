@@ -15,12 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/calls.hpp"
+#include "api/request.hpp"
 #include "engine/calendar.hpp"
 #include "engine/json_text_writer.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
 #include "texts/catalogue.hpp"
-#include "texts/chart_json.hpp"
 #include "texts/interpretation.hpp"
 #include "texts_fixture.hpp"
 
@@ -187,8 +188,10 @@ TEST_F(JsonTextRealBundle, ChartBundleJsonEqualsTheDumpedTree) {
                         {"tone", "gentle"},
                         {"today", {{"year", 2026}, {"month", 12}, {"day", 15}}},
                         {"textOverrides", {{"center:龍高星", {"\t改\u2028行"}}}}};
-  const engine::ChartBundleResult r = engine::buildChartBundleFromJson(
-      input, "shugakuin", {{"center:龍高星", {"\t改\u2028行"}}}, "gentle", texts::interpretationComposer(), 2025);
+  const engine::ChartBundleResult r = engine::buildChartBundle(
+      api::chartInputOf(input), "shugakuin", {{"center:龍高星", {"\t改\u2028行"}}}, "gentle",
+      texts::interpretationComposer(), 2025);
   ASSERT_TRUE(r.bundle) << r.error;
-  EXPECT_EQ(texts::chartBundleJson(request.dump()), Json({{"bundle", engine::toJson(*r.bundle)}}).dump());
+  EXPECT_EQ(api::callJson(*api::findCall("chartBundle"), request.dump()),
+            Json({{"bundle", engine::toJson(*r.bundle)}}).dump());
 }

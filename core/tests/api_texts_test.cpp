@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "texts/texts_json.hpp"
+#include "api/calls.hpp"
 #include "texts_fixture.hpp"
 
-using namespace hoshido::texts;
+using namespace hoshido::api;
 using texts_test::TextsTest;
 using Json = nlohmann::ordered_json;
 

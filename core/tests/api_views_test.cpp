@@ -6,10 +6,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "texts/views_json.hpp"
+#include "api/calls.hpp"
 
-using namespace hoshido::texts;
+using namespace hoshido::api;
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string monthCalendarJson(std::string_view request) { return callJson("monthCalendar", request); }
+std::string fortuneRowsJson(std::string_view request) { return callJson("fortuneRows", request); }
+std::string hundredYearRowsJson(std::string_view request) { return callJson("hundredYearRows", request); }
+std::string familyJson(std::string_view request) { return callJson("family", request); }
+std::string pieSlicesJson(std::string_view request) { return callJson("pieSlices", request); }
+
+}  // namespace
 
 namespace {
 
