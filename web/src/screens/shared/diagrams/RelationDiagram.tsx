@@ -39,6 +39,28 @@ function EdgeShape({ edge, nodes }: { edge: Edge; nodes: Map<string, Node> }) {
   const diagonal = edge.route === 'diagonal';
   const color = RELATION_COLORS[edge.kind];
 
+  // Day and year on one row: bow away from the other row so the edge clears the month node.
+  const bow = source.layer === 'kan' ? -1 : 1;
+  const control = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 + 14 * bow };
+
+  if (edge.kind === 'hiwa' && edge.route === 'skip') {
+    // A straight skip line would run under the month node and over the two adjacent edges.
+    const start = along(a, unit, 9);
+    const end = along(b, unit, -9);
+    start.y += (0.28 * 14 + 2) * bow;
+    end.y += (0.28 * 14 + 2) * bow;
+    return (
+      <g stroke={color} strokeWidth={0.7} strokeOpacity={0.9} fill="none" data-kind="hiwa" data-route="skip">
+        {[0.9, -0.9].map((offset) => (
+          <path
+            key={offset}
+            d={`M ${pt({ x: start.x, y: start.y + offset })} Q ${pt({ x: control.x, y: control.y + offset })} ${pt({ x: end.x, y: end.y + offset })}`}
+          />
+        ))}
+      </g>
+    );
+  }
+
   if (edge.kind === 'hiwa') {
     const start = along(a, unit, 9);
     const end = along(b, unit, -9);
@@ -67,14 +89,11 @@ function EdgeShape({ edge, nodes }: { edge: Edge; nodes: Map<string, Node> }) {
   const headOpacity = diagonal ? 0.35 : 0.95;
 
   if (edge.route === 'skip') {
-    // Day and year on one row: bow away from the other row so the curve clears the month node.
-    const bow = source.layer === 'kan' ? -1 : 1;
     const shift = (0.28 * 14 + 2) * bow;
     const start = along(a, unit, 9);
     const end = along(b, unit, -11.2);
     start.y += shift;
     end.y += shift;
-    const control = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 + 14 * bow };
     const tipUnit = unitOf(control, end);
     return (
       <g data-kind={edge.kind} data-route="skip">
