@@ -9,12 +9,13 @@ import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
 import { PrivateMemo } from './PrivateMemo';
 import { TabBar } from './TabBar';
-import { flash } from './notice';
 import { useAppraisal } from './appraisalStore';
 import { useTabs } from './tabStore';
 import { TABS, type TabId } from '../tabs';
 import type { ChartBundle } from '../../core/records';
 import { calendarRange } from '../../core/core';
+import { PrintReport } from '../../report/PrintReport';
+import { printReport } from '../../report/printAction';
 
 /** The whole working surface: header, input, register, tabs and the chosen tab. */
 export function AppraisalScreen() {
@@ -30,31 +31,37 @@ export function AppraisalScreen() {
   if (aishoPrintPayload !== null) return null;
 
   return (
-    <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">
-      <Notice />
-      <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pb-16">
-        <Header onPrint={() => (bundle ? window.print() : flash('命式がありません'))} />
-        <Card heading="鑑定情報の入力">
-          <InputForm />
-          {error !== null && (
-            <p role="alert" className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300">
-              {error}
-            </p>
-          )}
-        </Card>
-        {activeTab !== 'meibo' && (
-          <Card heading="顧客名簿（登録リスト）">
-            <QuickRegister />
+    <>
+      <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">
+        <Notice />
+        <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pb-16">
+          <Header onPrint={() => void printReport()} />
+          <Card heading="鑑定情報の入力">
+            <InputForm />
+            {error !== null && (
+              <p
+                role="alert"
+                className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300"
+              >
+                {error}
+              </p>
+            )}
           </Card>
-        )}
-        <TabBar />
-        <TabContent tab={activeTab} bundle={bundle} />
-        <footer className="py-4 text-center text-xs text-stone-500">
-          高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
-        </footer>
+          {activeTab !== 'meibo' && (
+            <Card heading="顧客名簿（登録リスト）">
+              <QuickRegister />
+            </Card>
+          )}
+          <TabBar />
+          <TabContent tab={activeTab} bundle={bundle} />
+          <footer className="py-4 text-center text-xs text-stone-500">
+            高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
+          </footer>
+        </div>
+        <PrivateMemo />
       </div>
-      <PrivateMemo />
-    </div>
+      <PrintReport />
+    </>
   );
 }
 
