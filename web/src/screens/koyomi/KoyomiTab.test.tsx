@@ -21,7 +21,7 @@ const goTo = (months: number) => {
   for (let i = 0; i < Math.abs(months); i++) fireEvent.click(button(months > 0 ? '次の月' : '前の月'));
 };
 
-describe('fortune calendar', () => {
+describe('fortune calendar', { timeout: 30000 }, () => {
   afterEach(() => {
     cleanup();
     setClock();

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { AishoReportView } from '../aisho/AishoReport';
 import { dictionaryHandOver } from './dictionaryWiring';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
@@ -21,7 +22,7 @@ export function AppraisalScreen() {
 
   useEffect(dictionaryHandOver, []);
 
-  if (aishoPrintPayload !== null) return null;
+  if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 
   return (
     <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">

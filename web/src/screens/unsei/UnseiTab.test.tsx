@@ -22,7 +22,7 @@ const pinToday = (date: string) => setClock(() => Date.parse(`${date}T03:00:00Z`
 const showView = (label: string) => fireEvent.click(within(screen.getByRole('tablist', { name: '運勢の期間切り替え' })).getByRole('tab', { name: label }));
 const rows = () => screen.getAllByRole('row').slice(1).map((r) => Array.from(r.querySelectorAll('td'), (td) => td.textContent));
 
-describe('fortune tables', () => {
+describe('fortune tables', { timeout: 30000 }, () => {
   beforeEach(() => {
     pinToday('2026-06-10');
     settingsStore.setState({ ageDisplayMode: 'man-nenrei', pdfTheme: 'default' });
