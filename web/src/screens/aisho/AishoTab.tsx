@@ -3,7 +3,7 @@ import { kanshiLabel, stemGlyph } from '../../core/core';
 import type { ChartInput, CompatibilityResult, Meishiki } from '../../core/records';
 import { settingsStore, useSettings } from '../../records/settingsStore';
 import { useAppraisal } from '../shell/appraisalStore';
-import { tabStore, useTabs } from '../shell/tabStore';
+import { tabStore } from '../shell/tabStore';
 import { Card } from '../shared/Card';
 import type { ChartTabProps } from '../tabs';
 import { AishoBoard, BOTH_COLOUR, PERSON1_COLOUR, PERSON2_COLOUR } from './AishoBoard';
@@ -28,12 +28,15 @@ export function AishoTab({ bundle }: ChartTabProps) {
   const [kept] = useState(takeKeptPrintout);
   const [partner, setPartner] = useState<ChartInput>(() => tabStore.getState().pendingPartner ?? kept?.partner ?? INITIAL_PARTNER);
   const [rewrites, setRewrites] = useState<PrintoutTexts>(() => kept?.customTexts ?? {});
-  const pending = useTabs((s) => s.pendingPartner);
+  // A partner sent from the register lands in the form, now or while the tab is open.
   useEffect(() => {
-    if (pending === null) return;
-    setPartner(pending);
     tabStore.getState().clearPendingPartner();
-  }, [pending]);
+    return tabStore.subscribe(({ pendingPartner, clearPendingPartner }) => {
+      if (pendingPartner === null) return;
+      setPartner(pendingPartner);
+      clearPendingPartner();
+    });
+  }, []);
 
   const layout = layoutOf(useSettings((s) => s.aishoLayoutId));
   const overrides = useAppraisal((s) => s.textOverrides);
