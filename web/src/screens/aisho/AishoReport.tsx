@@ -18,7 +18,7 @@ export function AishoReportView({ payload }: { payload: AishoPrintPayload }) {
   const paper = layoutOf(payload.layoutId).paper;
   return (
     <div className="aisho-report-page">
-      <style>{`@media print { html, body { background: ${paper} !important; } }`}</style>
+      <style>{`@page { size: A4 portrait; margin: 0; } @media print { html, body { background: ${paper} !important; } }`}</style>
       <div className="aisho-bar">
         <button type="button" onClick={() => leaveAishoReport(payload)} className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-500">
           ← 鑑定画面に戻る
