@@ -1,5 +1,6 @@
 import { useEffect, useLayoutEffect } from 'react';
 import { startupMark } from '../../texts/textVault';
+import { AishoReportView } from '../aisho/AishoReport';
 import { dictionaryHandOver } from './dictionaryWiring';
 import { meiboStore } from '../../records/meiboStore';
 import { QuickRegister } from '../register/QuickRegister';
@@ -28,7 +29,7 @@ export function AppraisalScreen() {
   useLayoutEffect(() => startupMark('screen-committed'), []);
   useEffect(() => void meiboStore.getState().load(), []);
 
-  if (aishoPrintPayload !== null) return null;
+  if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 
   return (
     <>
