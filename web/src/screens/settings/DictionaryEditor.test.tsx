@@ -5,9 +5,9 @@ import { catalogueEntry } from './testing/catalogue';
 import { createDictionaryStore, type DictionaryStorage } from '../../records/dictionaryStore';
 import type { TextMap } from '../../records/storageBackend';
 import { DictionaryEditor } from './DictionaryEditor';
-import { useSettingsScreenSetup } from './testing/screenSetup';
+import { withSettingsScreen } from './testing/screenSetup';
 
-useSettingsScreenSetup();
+withSettingsScreen();
 
 /** A dictionary kept in memory; `failWith` makes calls reject with it. */
 function memoryDictionary(initial: TextMap = {}) {

@@ -4,9 +4,9 @@ import { describe, expect, it } from 'vitest';
 import { settingsStore } from '../../records/settingsStore';
 import { starLabel, termLabel } from '../../records/terms';
 import { TermsCard } from './TermsCard';
-import { useSettingsScreenSetup } from './testing/screenSetup';
+import { withSettingsScreen } from './testing/screenSetup';
 
-useSettingsScreenSetup();
+withSettingsScreen();
 
 const row = (key: string) => document.querySelector<HTMLElement>(`[data-term="${key}"]`)!;
 const field = (key: string) => within(row(key)).getByRole('textbox') as HTMLInputElement;

@@ -10,7 +10,7 @@ import { defaultSettings, settingsStore } from '../../../records/settingsStore';
 
 let installed = false;
 
-export function useSettingsScreenSetup(): void {
+export function withSettingsScreen(): void {
   beforeAll(async () => {
     if (installed) return;
     // The content merge script is plain JavaScript outside the page. Tests run
