@@ -83,8 +83,8 @@ describe('shared-corner editor', () => {
     expect(screen.queryByText('編集中')).toBeNull();
   });
 
-  it('shows the first two lines of the content', () => {
-    settingsStore.getState().addCustomSection('kantei', '長文', '一\n二\n三');
+  it('shows the first two paragraphs of the content', () => {
+    settingsStore.getState().addCustomSection('kantei', '長文', '一\n\n　二 \n三');
     render(<CornerEditor />);
     expect(rowOf('長文').querySelector('p')?.textContent).toBe('一\n二');
   });

@@ -25,6 +25,14 @@ export function canSaveCorner(title: string, content: string): boolean {
   return title.trim() !== '' && content.trim() !== '';
 }
 
+/** The content's paragraphs: its lines, trimmed, without the empty ones. */
+export function cornerParagraphs(content: string): string[] {
+  return content
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '');
+}
+
 export function targetLabel(target: string): string {
   return CUSTOM_SECTION_TARGETS.find((t) => t.id === target)?.label ?? target;
 }
@@ -53,8 +61,9 @@ export function CornerEditor() {
   return (
     <Card heading="カスタム鑑定結果の追加（オリジナルセクション）">
       <p className="text-xs leading-relaxed text-stone-600 dark:text-stone-400">
-        ここで作ったセクションは、すべての顧客の鑑定画面と鑑定書に表示されます。特定の顧客だけに載せたい内容は、
-        その顧客のカルテを開いた状態で鑑定文・総合診断の下にある追加フォームから登録してください。長い文章はPDFでは自動的に次のページへ続きます。
+        {'ここで作ったセクションは、すべての顧客の鑑定画面と鑑定書に表示されます。' +
+          '特定の顧客だけに載せたい内容は、その顧客のカルテを開いた状態で鑑定文・総合診断の下にある追加フォームから登録してください。' +
+          '長い文章はPDFでは自動的に次のページへ続きます。'}
       </p>
 
       <form
@@ -150,7 +159,7 @@ export function CornerEditor() {
                 <ConfirmButton label="削除" confirmLabel="本当に削除？" onConfirm={() => remove(s.id)} />
               </div>
               <p className="mt-2 line-clamp-2 whitespace-pre-line text-xs text-stone-600 dark:text-stone-400">
-                {s.content.split('\n').slice(0, 2).join('\n')}
+                {cornerParagraphs(s.content).slice(0, 2).join('\n')}
               </p>
             </li>
           ))}

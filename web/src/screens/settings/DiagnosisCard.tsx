@@ -85,9 +85,11 @@ export function DiagnosisCard() {
               <p className="text-xs text-stone-600 dark:text-stone-400">
                 {m.description}（{m.basis}）
               </p>
-              <p data-preview className="line-clamp-2 rounded-lg bg-stone-50 px-3 py-2 font-serif text-xs leading-relaxed text-stone-700 dark:bg-stone-900 dark:text-stone-300">
-                {m.paragraphs[0] ?? ''}
-              </p>
+              <div className="rounded-lg bg-stone-50 px-3 py-2 dark:bg-stone-900">
+                <p data-preview className="line-clamp-2 font-serif text-xs leading-relaxed text-stone-700 dark:text-stone-300">
+                  {m.paragraphs[0] ?? ''}
+                </p>
+              </div>
             </article>
           );
         })}

@@ -46,7 +46,7 @@ const areas = (id: string) => within(row(id)).queryAllByRole('textbox') as HTMLT
 describe('user dictionary editor', () => {
   it('groups the six edited categories with their counts, in catalogue order', async () => {
     await renderEditor();
-    const summaries = [...document.querySelectorAll('summary')].map((s) => s.textContent);
+    const summaries = [...document.querySelectorAll('summary')].map((s) => s.textContent?.replace(/^▶/, ''));
     expect(summaries).toEqual([
       '中心星の解説（本質・性格）10項目',
       '十二大従星の解説（精神的傾向）12項目',

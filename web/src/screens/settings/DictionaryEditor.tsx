@@ -9,7 +9,7 @@ import { dictionaryStore, type DictionaryState } from '../../records/dictionaryS
 import { Card } from '../shared/Card';
 import { ConfirmButton } from '../shared/ConfirmButton';
 import { Badge } from './Badge';
-import { PARAGRAPH_MAX_LENGTH, dictionaryGroups, isCustomised, paragraphLabel } from './dictionaryGroups';
+import { PARAGRAPH_MAX_LENGTH, dictionaryGroups, isCustomised, paragraphLabel, type DictionaryGroup } from './dictionaryGroups';
 
 interface Editing {
   id: string;
@@ -26,7 +26,9 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
 
   const catalogue = useMemo(() => textCatalogue(), []);
   const displayNames = useMemo(() => new Map(textVocabulary().categories.map((c) => [c.id, c.displayName])), []);
-  const groups = dictionaryGroups(catalogue, displayNames, overrides);
+  const groups = useMemo(() => dictionaryGroups(catalogue, displayNames, overrides), [catalogue, displayNames, overrides]);
+  // Resolved once per dictionary change, not on every keystroke in an editor.
+  const resolved = useMemo(() => resolveAll(groups, overrides), [groups, overrides]);
 
   const save = async (id: string, paragraphs: string[]) => {
     await store.getState().saveText(id, paragraphs);
@@ -54,8 +56,11 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
       )}
       <div className="mt-4 flex flex-col gap-2">
         {groups.map((group) => (
-          <details key={group.id} data-category={group.id} className="rounded-xl ring-1 ring-stone-200 dark:ring-stone-700">
-            <summary className="flex cursor-pointer items-center gap-2 px-4 py-3 text-sm font-bold">
+          <details key={group.id} data-category={group.id} className="group rounded-xl ring-1 ring-stone-200 dark:ring-stone-700">
+            <summary className="flex cursor-pointer list-none items-center gap-2 px-4 py-3 text-sm font-bold [&::-webkit-details-marker]:hidden">
+              <span aria-hidden="true" className="text-xs text-stone-400 transition group-open:rotate-90">
+                ▶
+              </span>
               <span className="flex-1">{group.displayName}</span>
               <span className="text-xs font-normal text-stone-500">{`${group.entries.length}項目`}</span>
               {group.customCount > 0 && <Badge tone="amber">{`カスタム ${group.customCount}件`}</Badge>}
@@ -65,7 +70,8 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
                 <DictionaryRow
                   key={entry.id}
                   entry={entry}
-                  overrides={overrides}
+                  custom={isCustomised(overrides, entry.id)}
+                  resolved={resolved.get(entry.id) ?? []}
                   editing={editing?.id === entry.id ? editing : null}
                   onOpen={(paragraphs) => setEditing({ id: entry.id, paragraphs })}
                   onChange={(paragraphs) => setEditing({ id: entry.id, paragraphs })}
@@ -82,9 +88,22 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
   );
 }
 
+/** Each entry's paragraphs as shown now: the rewrite when it has text, else the standard text. */
+function resolveAll(groups: readonly DictionaryGroup[], overrides: TextOverrides): Map<string, string[]> {
+  const shown = new Map<string, string[]>();
+  for (const { entries } of groups) {
+    for (const { id } of entries) {
+      const own = isCustomised(overrides, id) ? { [id]: overrides[id] ?? [] } : {};
+      shown.set(id, resolvePassage(id, own, 'standard'));
+    }
+  }
+  return shown;
+}
+
 interface RowProps {
   entry: CatalogueEntry;
-  overrides: TextOverrides;
+  custom: boolean;
+  resolved: string[];
   editing: Editing | null;
   onOpen(paragraphs: string[]): void;
   onChange(paragraphs: string[]): void;
@@ -93,11 +112,7 @@ interface RowProps {
   onReset(): void;
 }
 
-function DictionaryRow({ entry, overrides, editing, onOpen, onChange, onCancel, onSave, onReset }: RowProps) {
-  const custom = isCustomised(overrides, entry.id);
-  const own = custom ? { [entry.id]: overrides[entry.id] ?? [] } : {};
-  const resolved = resolvePassage(entry.id, own, 'standard');
-
+function DictionaryRow({ entry, custom, resolved, editing, onOpen, onChange, onCancel, onSave, onReset }: RowProps) {
   return (
     <div data-entry={entry.id} className="px-4 py-3">
       <div className="flex flex-wrap items-center gap-2">

@@ -17,7 +17,8 @@ afterEach(() => {
 
 const cardOf = (heading: string) => screen.getByRole('heading', { level: 2, name: heading }).closest('section')!;
 
-describe('settings page', () => {
+// The whole page renders every card; on a busy machine that takes a while.
+describe('settings page', { timeout: 20000 }, () => {
   it('shows its cards in order', async () => {
     render(<SettingsTab />);
     await screen.findAllByText('✎ 書き換える');

@@ -69,7 +69,7 @@ function TermRow({ definition, stored }: { definition: TermDefinition; stored: s
 
   return (
     <div className="flex items-center gap-3" data-term={definition.key}>
-      <label htmlFor={fieldId} className="w-32 shrink-0">
+      <label htmlFor={fieldId} className="w-40 shrink-0">
         <span className={`block text-sm ${changed ? 'text-stone-400 line-through dark:text-stone-500' : 'font-bold'}`}>
           {definition.defaultLabel}
         </span>
