@@ -113,6 +113,9 @@ describe('settings edited with a real mouse and keyboard', () => {
   });
 });
 
+// An automated view keeps its web storage in memory only, so here the restart
+// finds what lives in the database (the dictionary); the settings' own key is
+// checked across restarts of the program run normally (appraisal.test.mjs).
 describe('after a restart', () => {
   let desktop;
   before(async () => {
