@@ -3,7 +3,7 @@
 // reach the chart tab at once and are still there after a restart.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startDesktop } from './webdriver.mjs';
@@ -104,6 +104,22 @@ describe('settings edited with a real mouse and keyboard', () => {
       sections.map(({ target, title, content, isEnabled }) => ({ target, title, content, isEnabled })),
       [{ target: 'kantei', title: '今月のお守り', content: '水晶のペンダント', isEnabled: true }],
     );
+  });
+
+  // Pictures of the page in the real window, written to HOSHIDO_SCREENSHOTS when set.
+  test('pictures of the settings page in both themes', { skip: !process.env.HOSHIDO_SCREENSHOTS }, async () => {
+    const dir = process.env.HOSHIDO_SCREENSHOTS;
+    mkdirSync(dir, { recursive: true });
+    const themeButton = (name) => `button[aria-label="${name}"]`;
+    for (const [theme, toggle] of [['dark', null], ['light', 'ライトモードに切り替え']]) {
+      if (toggle) await input.click(themeButton(toggle));
+      for (const [part, selector] of [['terms', '[data-term="insen"]'], ['corners', '[data-corner]'], ['dictionary', '[data-entry="center:龍高星"]']]) {
+        await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' });`, [selector]);
+        await new Promise((r) => setTimeout(r, 300));
+        writeFileSync(join(dir, `desktop-${theme}-${part}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
+      }
+    }
+    await input.click(themeButton('ダークモードに切り替え'));
   });
 
   test('the chart tab shows the new term at once', async () => {
