@@ -54,6 +54,18 @@ describe('settings page', { timeout: 20000 }, () => {
     await screen.findAllByText('✎ 書き換える'); // the dictionary has loaded
   });
 
+  it('moves through a radio group with the arrow keys', () => {
+    render(<SettingsTab />);
+    const radios = within(screen.getByRole('radiogroup', { name: '年齢の表示基準' })).getAllByRole('radio');
+    expect(radios.map((r) => r.tabIndex)).toEqual([0, -1, -1]);
+    fireEvent.keyDown(radios[0]!, { key: 'ArrowLeft' });
+    expect(settingsStore.getState().ageDisplayMode).toBe('kazoedoshi');
+    expect(document.activeElement).toBe(radios[2]);
+    fireEvent.keyDown(radios[2]!, { key: 'ArrowDown' });
+    expect(settingsStore.getState().ageDisplayMode).toBe('man-nenrei');
+    expect(radios.map((r) => r.tabIndex)).toEqual([0, -1, -1]);
+  });
+
   it('shows each tone with its description and sample', () => {
     render(<SettingsTab />);
     const assertive = within(screen.getByRole('radiogroup', { name: '鑑定文の文体' })).getAllByRole('radio')[1]!;
