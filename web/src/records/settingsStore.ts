@@ -219,7 +219,7 @@ export function shownModules(state: PersistedSettings): FortuneModuleId[] {
   return FORTUNE_MODULE_IDS.filter((id) => state.outputSettings[id] === true);
 }
 
-export function hasTemplate(state: PersistedSettings, moduleId: FortuneModuleId): boolean {
+export function hasTemplate(state: Pick<PersistedSettings, 'customTexts'>, moduleId: FortuneModuleId): boolean {
   return (state.customTexts[moduleId] ?? []).some((line) => line.trim() !== '');
 }
 
