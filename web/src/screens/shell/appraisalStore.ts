@@ -8,6 +8,7 @@ import type { ChartBundle, ChartInput } from '../../core/records';
 import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
 import type { Tone } from '../../records/settingsTables';
 import { loadTone, saveTone } from '../../records/tone';
+import { startupMark } from '../../texts/textVault';
 
 
 export type TextOverrides = Record<string, string[]>;
@@ -68,7 +69,11 @@ export function createAppraisalStore(storage: KeyValueStorage): StoreApi<Apprais
 // so the first chart already carries its appraisal texts.
 let pageStore: StoreApi<AppraisalState> | undefined;
 export function appraisalStore(): StoreApi<AppraisalState> {
-  pageStore ??= createAppraisalStore(pageStorage());
+  if (!pageStore) {
+    startupMark('first-chart-requested');
+    pageStore = createAppraisalStore(pageStorage());
+    startupMark('first-chart-computed');
+  }
   return pageStore;
 }
 
