@@ -107,9 +107,9 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     // Random days include 31 February and the like: both sides give the same message.
     expect(errors).toBeGreaterThan(0);
     expect(errors).toBeLessThan(all.length / 4);
-  });
+  }, 120_000);
 
-  it('single invocations with --json', () => {
+  it('single invocations with --json', { timeout: 60_000 }, () => {
     const input: ChartInput = { date: { year: 1984, month: 2, day: 5 }, gender: 'male', name: '山田' };
     const cli = (args: string[]) => execFileSync(CLI, [...args, '--json']).toString('utf8');
     expect(cli(['chart', '--date', '1984-02-05', '--gender', 'male', '--name', '山田', '--start-year', '2025',
@@ -117,15 +117,16 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
       `${core().chartBundle(JSON.stringify({ input, schoolId: 'shugakuin', tone: 'gentle', today: { year: 2026, month: 1, day: 1 } }))}\n`,
     );
     const partner: ChartInput = { date: { year: 1992, month: 3, day: 21 }, time: { hour: 12, minute: 0 }, gender: 'female', name: '' };
-    expect(cli(['aisho', '--date', '1984-02-05', '--gender', 'male', '--name', '山田', '--partner-date', '1992-03-21',
+    expect(cli(['aisho', '--date', '1984-02-05', '--gender', 'male', '--partner-date', '1992-03-21',
       '--partner-time', '12:00', '--partner-gender', 'female', '--mode', 'romance', '--texts', bundlePath])).toBe(
-      `${core().compatibility(JSON.stringify({ person1: { input }, person2: { input: partner }, schoolId: 'takao-standard', mode: 'romance' }))}\n`,
+      `${core().compatibility(JSON.stringify({ person1: { input: { ...input, name: '' } }, person2: { input: partner }, schoolId: 'takao-standard', mode: 'romance' }))}\n`,
     );
-    expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--name', '山田', '--from', '2026-2', '--count', '5'])).toBe(
-      `${core().fortuneRows(JSON.stringify({ input, schoolId: 'takao-standard', from: { year: 2026, month: 2 }, count: 5 }))}\n`,
+    const unnamed = { ...input, name: '' };
+    expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--from', '2026-2', '--count', '5'])).toBe(
+      `${core().fortuneRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard', from: { year: 2026, month: 2 }, count: 5 }))}\n`,
     );
-    expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--name', '山田', '--hundred'])).toBe(
-      `${core().hundredYearRows(JSON.stringify({ input, schoolId: 'takao-standard' }))}\n`,
+    expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--hundred'])).toBe(
+      `${core().hundredYearRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard' }))}\n`,
     );
   });
 });

@@ -4,7 +4,7 @@
 import type { CustomerRecord } from '../records/customer';
 import { newCustomerId } from '../records/customerRecords';
 import type { PersistedSettings } from '../records/settingsStore';
-import { ageDisplayModes } from '../core/core';
+import { ageDisplayModes, toneIds } from '../core/core';
 import { PDF_THEMES } from '../records/settingsTables';
 import type { Tone } from '../records/settingsTables';
 import type { TextMap } from '../records/storageBackend';
@@ -184,8 +184,6 @@ export interface RestoreData {
 
 export type RestoreReading = { ok: true; data: RestoreData } | { ok: false; errors: string[] };
 
-const TONES: readonly string[] = ['standard', 'assertive', 'gentle'];
-
 function readDictionary(value: unknown, warnings: string[]): TextMap {
   if (!isObject(value)) return {};
   const kept: [string, string[]][] = [];
@@ -219,7 +217,7 @@ export function readRestoreFile(text: string, at: () => number): RestoreReading 
   const settings = isObject(parsed.settings) ? parsed.settings : {};
   const fortune = readFortune(settings.fortune);
   warnings.push(...fortune.warnings);
-  const tone = typeof settings.tone === 'string' && TONES.includes(settings.tone) ? (settings.tone as Tone) : null;
+  const tone = typeof settings.tone === 'string' && (toneIds() as string[]).includes(settings.tone) ? (settings.tone as Tone) : null;
   return { ok: true, data: { customers: records, dictionary, fortune: fortune.fortune, tone, warnings } };
 }
 

@@ -1,3 +1,4 @@
+import { calendarRange } from '../../core/core';
 import type { ChartInput } from '../../core/records';
 import { NumericField } from '../shared/NumericField';
 
@@ -8,6 +9,7 @@ const labelText = 'mb-1 block text-xs font-bold text-stone-500 dark:text-stone-4
 
 /** The partner's birth data; the numeric fields behave as those of the input form. */
 export function PartnerForm({ partner, onChange }: { partner: ChartInput; onChange(next: ChartInput): void }) {
+  const years = calendarRange();
   const edit = (change: Partial<ChartInput>) => onChange({ ...partner, ...change });
   const editDate = (member: 'year' | 'month' | 'day', value: number) => edit({ date: { ...partner.date, [member]: value } });
   const editTime = (member: 'hour' | 'minute', value: number) =>
@@ -32,9 +34,9 @@ export function PartnerForm({ partner, onChange }: { partner: ChartInput; onChan
       </div>
       <div>
         <label htmlFor="aisho-year" className={labelText}>
-          年（1897–2068）
+          年（{years.firstYear}–{years.lastYear}）
         </label>
-        <NumericField id="aisho-year" className={field} min={1897} max={2068} value={partner.date.year} onCommit={(v) => editDate('year', v)} />
+        <NumericField id="aisho-year" className={field} min={years.firstYear} max={years.lastYear} value={partner.date.year} onCommit={(v) => editDate('year', v)} />
       </div>
       <div>
         <label htmlFor="aisho-month" className={labelText}>

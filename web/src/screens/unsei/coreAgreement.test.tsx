@@ -71,7 +71,7 @@ describe.skipIf(!haveCli)('fortune views agree with hoshido-cli', { timeout: 120
     );
 
     showView('100年運');
-    const hundred = cli<{ hundred: HundredYearRow[] }>('fortune', ...person, '--hundred').hundred;
+    const hundred = cli<{ rows: HundredYearRow[] }>('fortune', ...person, '--hundred').rows;
     expect(shownRows()).toEqual(
       hundred.map(({ row: r, periodIndex, opensPeriod }) => {
         const period = periodIndex === null ? null : reference.daiun.periods[periodIndex]!;
