@@ -1,6 +1,6 @@
 // The quick register: registers the chart on screen and lists the clients as
 // cards, filtered and sorted on the page from the cached tags.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useMeibo, meiboStore } from '../../records/meiboStore';
 import { filterCustomers, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
 import { registerChart } from '../meibo/clientActions';
@@ -29,6 +29,7 @@ export function QuickRegister() {
   const [notice, setNotice] = useState('');
   const [armedId, setArmedId] = useState<string | null>(null);
   const [limit, setLimit] = useState(CARD_PAGE);
+  const arm = useCallback((id: string, on: boolean) => setArmedId(on ? id : null), []);
   const noticeTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
   useEffect(() => {
@@ -109,7 +110,7 @@ export function QuickRegister() {
           }}>
           {shown.slice(0, limit).map((r) => (
             <CustomerCard key={r.id} record={r} schoolId={schoolId} armed={armedId === r.id}
-              onArm={(on) => setArmedId(on ? r.id : null)} />
+              onArm={arm} />
           ))}
         </ul>
       )}
