@@ -28,12 +28,21 @@ const readDateQuery = (query: string): DateQuery => ({
   hasSeparator: /[/\-.年月日]/.test(query),
 });
 
-function matchesDate({ parts, hasSeparator }: DateQuery, date: string): boolean {
+/** A stored date split once: year, month and day as stored and without a leading zero. */
+type SplitDate = readonly [y: string, mm: string, m: string, dd: string, d: string] | null;
+
+function splitDate(date: string): SplitDate {
   const ymd = date.split('-');
-  if (ymd.length !== 3) return false;
+  if (ymd.length !== 3) return null;
   const [y, mm, dd] = ymd as [string, string, string];
-  const month = (a: string) => a === mm || a === withoutLeadingZero(mm);
-  const day = (a: string) => a === dd || a === withoutLeadingZero(dd);
+  return [y, mm, withoutLeadingZero(mm), dd, withoutLeadingZero(dd)];
+}
+
+function matchesDate({ parts, hasSeparator }: DateQuery, date: SplitDate): boolean {
+  if (date === null) return false;
+  const [y, mm, m, dd, d] = date;
+  const month = (a: string) => a === mm || a === m;
+  const day = (a: string) => a === dd || a === d;
   const [a, b, c] = parts;
   if (a === undefined) return false;
   if (c !== undefined) return parts.length === 3 && a === y && month(b!) && day(c);
@@ -44,15 +53,21 @@ function matchesDate({ parts, hasSeparator }: DateQuery, date: string): boolean 
 }
 
 /** Whether a query names a consultation date (Y-M-D as stored); the rules read dates as people type them. */
-export const matchesConsultationDate = (query: string, date: string): boolean => matchesDate(readDateQuery(query), date);
+export const matchesConsultationDate = (query: string, date: string): boolean =>
+  matchesDate(readDateQuery(query), splitDate(date));
 
-// Records are values: their lower-cased texts are worked out once per record.
-const lowered = new WeakMap<CustomerRecord, { name: string; memo: string }>();
-function lowerTexts(r: CustomerRecord) {
-  let texts = lowered.get(r);
+// Records are values: what the query is matched against is worked out once per record.
+interface Searchable {
+  name: string;
+  memo: string;
+  dates: SplitDate[];
+}
+const searchable = new WeakMap<CustomerRecord, Searchable>();
+function searchableOf(r: CustomerRecord): Searchable {
+  let texts = searchable.get(r);
   if (!texts) {
-    texts = { name: r.name.toLowerCase(), memo: r.memo.toLowerCase() };
-    lowered.set(r, texts);
+    texts = { name: r.name.toLowerCase(), memo: r.memo.toLowerCase(), dates: r.kanteiDates.map(splitDate) };
+    searchable.set(r, texts);
   }
   return texts;
 }
@@ -61,6 +76,8 @@ function lowerTexts(r: CustomerRecord) {
 export function filterCustomers(records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
   const query = foldFullWidth(filter.query.trim().toLowerCase());
   const dateQuery = readDateQuery(query);
+  // Dates are digits: a query without any never names one.
+  const mayNameDate = /\d/.test(query);
   const passed = records.filter((r) => {
     if (filter.nikkan !== '' || filter.onlyKakuryoku) {
       const tags = schoolTagsOf(r, filter.schoolId);
@@ -68,9 +85,11 @@ export function filterCustomers(records: readonly CustomerRecord[], filter: Cust
       if (filter.onlyKakuryoku && tags.kakuryoku.length === 0) return false;
     }
     if (query === '') return true;
-    const texts = lowerTexts(r);
+    const texts = searchableOf(r);
     return (
-      texts.name.includes(query) || texts.memo.includes(query) || r.kanteiDates.some((d) => matchesDate(dateQuery, d))
+      texts.name.includes(query) ||
+      texts.memo.includes(query) ||
+      (mayNameDate && texts.dates.some((d) => matchesDate(dateQuery, d)))
     );
   });
   return passed.sort((a, b) => b.createdAt - a.createdAt);
