@@ -11,7 +11,7 @@ import { CustomerCard } from './CustomerCard';
 export const REGISTERED_NOTICE_MS = 2500;
 // Cards are drawn a page at a time as the list scrolls, so a register of
 // thousands stays quick to filter.
-const CARD_PAGE = 50;
+const CARD_PAGE = 12;
 
 export function QuickRegister() {
   const records = useMeibo((s) => s.records);
@@ -106,7 +106,7 @@ export function QuickRegister() {
         <ul className="flex max-h-[450px] flex-col gap-2 overflow-y-auto" aria-label="登録リスト"
           onScroll={(e) => {
             const list = e.currentTarget;
-            if (list.scrollTop + list.clientHeight > list.scrollHeight - 200) setLimit((n) => n + CARD_PAGE);
+            if (list.scrollTop + list.clientHeight > list.scrollHeight - 400) setLimit((n) => n + CARD_PAGE);
           }}>
           {shown.slice(0, limit).map((r) => (
             <CustomerCard key={r.id} record={r} schoolId={schoolId} armed={armedId === r.id}
