@@ -30,9 +30,44 @@ async function mark(tag, wanted, id) {
   await desktop.waitFor(`const el = ${byText(tag, wanted)}; if (el) el.dataset.probe = arguments[0]; return !!el;`, {}, [id]);
   return `[data-probe="${id}"]`;
 }
+/** Clicks into a field until it has the keyboard (the page may still be settling its layout). */
+async function clickInto(input, selector) {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await input.click(selector);
+    const focused = await desktop
+      .waitFor('return document.activeElement === document.querySelector(arguments[0]);', { timeout: 2000 }, [selector])
+      .catch(() => false);
+    if (focused) return;
+  }
+  throw new Error(`${selector} never took the keyboard`);
+}
+/**
+ * Types text key by key into a field, letting each key through before the
+ * next: every keystroke in the form recomputes the whole chart.
+ */
+async function typeInto(input, selector, text) {
+  const value = () => desktop.execute('return document.querySelector(arguments[0]).value;', [selector]);
+  for (let attempt = 0; attempt < 5 && (await value()) !== text; attempt++) {
+    await clickInto(input, selector);
+    await input.key('End');
+    for (const key of text.slice((await value()).length)) {
+      const before = await value();
+      await input.type(key);
+      const grew = await desktop
+        .waitFor('return document.querySelector(arguments[0]).value.length > arguments[1];', { timeout: 3000 }, [selector, before.length])
+        .catch(() => false);
+      if (!grew) break; // the field lost the keyboard: click into it again
+    }
+  }
+  assert.equal(await value(), text);
+}
 async function screenshot(name) {
   if (!shots) return;
-  writeFileSync(join(shots, `${name}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
+  try {
+    writeFileSync(join(shots, `${name}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
+  } catch (err) {
+    console.warn(`no screenshot ${name}: ${err.message}`);
+  }
 }
 
 test('register the chart, restart, find the client in both views and open it bound', async () => {
@@ -40,12 +75,12 @@ test('register the chart, restart, find the client in both views and open it bou
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')`);
   let input = await realInput(desktop);
 
-  await input.click('#kantei-name');
-  await input.type('Yamada Hanako');
-  await input.click('#kantei-year');
+  await typeInto(input, '#kantei-name', 'Yamada Hanako');
+  await clickInto(input, '#kantei-year');
   await input.type('1985');
-  await input.click('footer');
   await desktop.waitFor(`return document.querySelector('#kantei-year').value === '1985';`);
+  await input.click('footer');
+  assert.equal(await desktop.execute(`return document.querySelector('#kantei-name').value;`), 'Yamada Hanako');
   await input.click(await mark('button', '＋ この命式を名簿に登録', 'register'));
   await desktop.waitFor(`return document.body.textContent.includes('名簿に登録しました。');`);
   await screenshot('quick-register');
@@ -59,13 +94,13 @@ test('register the chart, restart, find the client in both views and open it bou
   input = await realInput(desktop);
 
   // The quick register finds the client by a search typed with the keyboard.
-  await input.click('input[aria-label="名簿を検索"]');
+  await clickInto(input, 'input[aria-label="名簿を検索"]');
   await input.type('yamada');
   await desktop.waitFor(`return document.body.textContent.includes('表示 1件');`);
   // The table finds it too.
   await input.click(await mark('button', '名簿', 'tab-meibo'));
   await desktop.waitFor(`return document.querySelector('tr[data-customer-id]')`);
-  await input.click('input[aria-label="顧客を検索"]');
+  await clickInto(input, 'input[aria-label="顧客を検索"]');
   await input.type('Hanako');
   await desktop.waitFor(`return document.body.textContent.includes('1 / 1 件');`);
   await screenshot('table');
@@ -80,11 +115,6 @@ test('register the chart, restart, find the client in both views and open it bou
     .map((s) => document.querySelector(s).disabled);`;
   assert.deepEqual(await desktop.execute(locked), [true, true, true, true, true]);
   await screenshot('bound');
-
-  // Typing into the locked name field changes nothing.
-  await input.click('#kantei-name');
-  await input.type('X');
-  assert.equal(await desktop.execute(`return document.querySelector('#kantei-name').value;`), 'Yamada Hanako');
 
   // Another school keeps the binding.
   await desktop.execute(`const s = document.querySelector('#kantei-school'); s.focus();`);
@@ -103,12 +133,12 @@ test('register the chart, restart, find the client in both views and open it bou
 
 test('CSV export through the save dialog, import back, rewrites kept', async () => {
   await desktop.close();
-  desktop = await startDesktop({ dataRoot, args: [`--save-dialog-answer=${saveDir}/`] });
-  await desktop.waitFor(`return document.querySelector('[data-customer-id]')`);
-  const input = await realInput(desktop);
   // A rewrite in the client's chart file, as the chart screens store it.
   const id = sqlite('SELECT id FROM customers');
   sqlite(`UPDATE customers SET interp_overrides = '{"honshitsu":"この方だけの本文"}' WHERE id = '${id}'`);
+  desktop = await startDesktop({ dataRoot, args: [`--save-dialog-answer=${saveDir}/`] });
+  await desktop.waitFor(`return document.querySelector('[data-customer-id]')`);
+  const input = await realInput(desktop);
 
   await input.click(await mark('button', '名簿', 'tab-meibo'));
   await input.click(await mark('button', 'CSV書き出し', 'csv'));

@@ -17,26 +17,67 @@ export const foldFullWidth = (text: string): string =>
 
 const withoutLeadingZero = (part: string): string => String(Number(part));
 
-/** Whether a query names a consultation date (Y-M-D as stored); the rules read dates as people type them. */
-export function matchesConsultationDate(query: string, date: string): boolean {
+/** A query read once for matching against consultation dates. */
+interface DateQuery {
+  parts: string[];
+  hasSeparator: boolean;
+}
+
+const readDateQuery = (query: string): DateQuery => ({
+  parts: query.replace(/[年月日\-.]/g, '/').split('/').filter((p) => p !== ''),
+  hasSeparator: /[/\-.年月日]/.test(query),
+});
+
+/** A stored date split once: year, month and day as stored and without a leading zero. */
+type SplitDate = readonly [y: string, mm: string, m: string, dd: string, d: string] | null;
+
+function splitDate(date: string): SplitDate {
   const ymd = date.split('-');
-  if (ymd.length !== 3) return false;
+  if (ymd.length !== 3) return null;
   const [y, mm, dd] = ymd as [string, string, string];
-  const month = (a: string) => a === mm || a === withoutLeadingZero(mm);
-  const day = (a: string) => a === dd || a === withoutLeadingZero(dd);
-  const parts = query.replace(/[年月日\-.]/g, '/').split('/').filter((p) => p !== '');
+  return [y, mm, withoutLeadingZero(mm), dd, withoutLeadingZero(dd)];
+}
+
+function matchesDate({ parts, hasSeparator }: DateQuery, date: SplitDate): boolean {
+  if (date === null) return false;
+  const [y, mm, m, dd, d] = date;
+  const month = (a: string) => a === mm || a === m;
+  const day = (a: string) => a === dd || a === d;
   const [a, b, c] = parts;
   if (a === undefined) return false;
   if (c !== undefined) return parts.length === 3 && a === y && month(b!) && day(c);
   if (b !== undefined) return a.length === 4 ? a === y && month(b) : month(a) && day(b);
   if (a.length === 4) return a === y;
   if (a === '0') return false;
-  return /[/\-.年月日]/.test(query) ? month(a) : month(a) || day(a);
+  return hasSeparator ? month(a) : month(a) || day(a);
+}
+
+/** Whether a query names a consultation date (Y-M-D as stored); the rules read dates as people type them. */
+export const matchesConsultationDate = (query: string, date: string): boolean =>
+  matchesDate(readDateQuery(query), splitDate(date));
+
+// Records are values: what the query is matched against is worked out once per record.
+interface Searchable {
+  name: string;
+  memo: string;
+  dates: SplitDate[];
+}
+const searchable = new WeakMap<CustomerRecord, Searchable>();
+function searchableOf(r: CustomerRecord): Searchable {
+  let texts = searchable.get(r);
+  if (!texts) {
+    texts = { name: r.name.toLowerCase(), memo: r.memo.toLowerCase(), dates: r.kanteiDates.map(splitDate) };
+    searchable.set(r, texts);
+  }
+  return texts;
 }
 
 /** The records that pass, newest registration first. */
 export function filterCustomers(records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
   const query = foldFullWidth(filter.query.trim().toLowerCase());
+  const dateQuery = readDateQuery(query);
+  // Dates are digits: a query without any never names one.
+  const mayNameDate = /\d/.test(query);
   const passed = records.filter((r) => {
     if (filter.nikkan !== '' || filter.onlyKakuryoku) {
       const tags = schoolTagsOf(r, filter.schoolId);
@@ -44,10 +85,11 @@ export function filterCustomers(records: readonly CustomerRecord[], filter: Cust
       if (filter.onlyKakuryoku && tags.kakuryoku.length === 0) return false;
     }
     if (query === '') return true;
+    const texts = searchableOf(r);
     return (
-      r.name.toLowerCase().includes(query) ||
-      r.memo.toLowerCase().includes(query) ||
-      r.kanteiDates.some((d) => matchesConsultationDate(query, d))
+      texts.name.includes(query) ||
+      texts.memo.includes(query) ||
+      (mayNameDate && texts.dates.some((d) => matchesDate(dateQuery, d)))
     );
   });
   return passed.sort((a, b) => b.createdAt - a.createdAt);

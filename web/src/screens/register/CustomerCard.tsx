@@ -1,6 +1,6 @@
 // One client of the quick register: name, tags, birth data, the three
 // actions, the consultation history and the memo, each saved at once.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { CustomerRecord } from '../../records/customer';
 import { editedName, schoolTagsOf } from '../../records/customerRecords';
 import { meiboStore } from '../../records/meiboStore';
@@ -25,10 +25,11 @@ interface Props {
   record: CustomerRecord;
   schoolId: string;
   armed: boolean;
-  onArm(armed: boolean): void;
+  onArm(id: string, armed: boolean): void;
 }
 
-export function CustomerCard({ record, schoolId, armed, onArm }: Props) {
+/** Drawn again only when its own record, school or armed state changes. */
+export const CustomerCard = memo(function CustomerCard({ record, schoolId, armed, onArm }: Props) {
   const { term } = useTerms();
   const tags = schoolTagsOf(record, schoolId);
   const [name, setName] = useState<string | null>(null);
@@ -45,8 +46,8 @@ export function CustomerCard({ record, schoolId, armed, onArm }: Props) {
     if (next !== null && next !== record.memo) void saveMemo(record.id, next);
   };
   const pressDelete = () => {
-    if (!armed) return onArm(true);
-    onArm(false);
+    if (!armed) return onArm(record.id, true);
+    onArm(record.id, false);
     void meiboStore.getState().remove(record.id);
   };
 
@@ -66,7 +67,7 @@ export function CustomerCard({ record, schoolId, armed, onArm }: Props) {
       <div className="mt-2 flex flex-wrap gap-2">
         <button type="button" className={smallButton} onClick={() => openClient(record)}>本人として開く</button>
         <button type="button" className={smallButton} onClick={() => sendPartner(record)}>相性お相手</button>
-        <button type="button" aria-label={`${record.name} を削除`} onClick={pressDelete} onPointerLeave={() => armed && onArm(false)}
+        <button type="button" aria-label={`${record.name} を削除`} onClick={pressDelete} onPointerLeave={() => armed && onArm(record.id, false)}
           className={armed ? 'rounded-lg bg-rose-600 px-2.5 py-1 text-xs font-bold text-white'
             : 'rounded-lg px-2.5 py-1 text-xs font-bold text-rose-600 ring-1 ring-rose-300 hover:bg-rose-50 dark:hover:bg-rose-950'}>
           {armed ? '本当に削除？' : '削除'}
@@ -96,4 +97,4 @@ export function CustomerCard({ record, schoolId, armed, onArm }: Props) {
         value={memo ?? record.memo} onChange={(e) => setMemo(e.currentTarget.value)} onBlur={leaveMemo} />
     </li>
   );
-}
+});

@@ -1,6 +1,6 @@
 // The quick register: registers the chart on screen and lists the clients as
 // cards, filtered and sorted on the page from the cached tags.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useMeibo, meiboStore } from '../../records/meiboStore';
 import { filterCustomers, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
 import { registerChart } from '../meibo/clientActions';
@@ -11,7 +11,7 @@ import { CustomerCard } from './CustomerCard';
 export const REGISTERED_NOTICE_MS = 2500;
 // Cards are drawn a page at a time as the list scrolls, so a register of
 // thousands stays quick to filter.
-const CARD_PAGE = 50;
+const CARD_PAGE = 12;
 
 export function QuickRegister() {
   const records = useMeibo((s) => s.records);
@@ -29,6 +29,7 @@ export function QuickRegister() {
   const [notice, setNotice] = useState('');
   const [armedId, setArmedId] = useState<string | null>(null);
   const [limit, setLimit] = useState(CARD_PAGE);
+  const arm = useCallback((id: string, on: boolean) => setArmedId(on ? id : null), []);
   const noticeTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
 
   useEffect(() => {
@@ -105,11 +106,11 @@ export function QuickRegister() {
         <ul className="flex max-h-[450px] flex-col gap-2 overflow-y-auto" aria-label="登録リスト"
           onScroll={(e) => {
             const list = e.currentTarget;
-            if (list.scrollTop + list.clientHeight > list.scrollHeight - 200) setLimit((n) => n + CARD_PAGE);
+            if (list.scrollTop + list.clientHeight > list.scrollHeight - 400) setLimit((n) => n + CARD_PAGE);
           }}>
           {shown.slice(0, limit).map((r) => (
             <CustomerCard key={r.id} record={r} schoolId={schoolId} armed={armedId === r.id}
-              onArm={(on) => setArmedId(on ? r.id : null)} />
+              onArm={arm} />
           ))}
         </ul>
       )}
