@@ -100,6 +100,18 @@ describe('fortune, calendar and compatibility tabs', () => {
     for (let round = 0; round < 4; round++) {
       for (const n of [2, 3, 4, 5, 1]) switching.push(await timedClick(VIEW(n)));
     }
+    // The page's own share, without the X server's queue: a click dispatched in
+    // the page, timed to the frame after the redraw.
+    const inPageClick = (selector) => desktop.execute(`
+      const t = performance.now();
+      document.querySelector(arguments[0]).click();
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return performance.now() - t;`, [selector]);
+    const inPage = { paging: [], switching: [] };
+    await inPageClick(TAB('暦'));
+    for (let i = 0; i < 24; i++) inPage.paging.push(await inPageClick(`button[aria-label="${i < 12 ? '次の月' : '前の月'}"]`));
+    await inPageClick(TAB('運勢'));
+    for (let round = 0; round < 6; round++) for (const n of [2, 3, 4, 5, 1]) inPage.switching.push(await inPageClick(VIEW(n)));
     // The hundred-year table under the wheel: frame intervals while it scrolls.
     await input.click(VIEW(3));
     await input.click('[data-testid="hyakunen-scroll"] tbody tr:nth-child(3) td:nth-child(2)');
@@ -118,9 +130,13 @@ describe('fortune, calendar and compatibility tabs', () => {
     const report = {
       paging: figures(paging),
       switching: figures(switching),
+      inPage: {
+        paging: { p50: percentile(inPage.paging, 50), p95: percentile(inPage.paging, 95), n: inPage.paging.length },
+        switching: { p50: percentile(inPage.switching, 50), p95: percentile(inPage.switching, 95), n: inPage.switching.length },
+      },
       hundredYearScroll: { frames: frames.length, over25ms: frames.filter((f) => f > 25).length, p95: percentile(frames, 95) },
     };
-    writeFileSync(join(shots, 'timings.json'), JSON.stringify({ paging, switching, frames, report }, null, 1));
+    writeFileSync(join(shots, 'timings.json'), JSON.stringify({ paging, switching, inPage, frames, report }, null, 1));
     console.log(`[fortune] click → next painted frame, ms: ${JSON.stringify(report)}`);
   });
 
