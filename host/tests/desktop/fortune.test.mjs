@@ -46,13 +46,12 @@ describe('fortune, calendar and compatibility tabs', () => {
   /** Milliseconds from a real click to the frame after the page has redrawn. */
   const timedClick = async (selector) => {
     await desktop.execute(`window.__clickAt = null; window.__painted = null;
-      window.addEventListener('click', () => { window.__handled = performance.now(); }, { once: true });
       document.addEventListener('click', (e) => {
         window.__clickAt = e.timeStamp;
         requestAnimationFrame(() => requestAnimationFrame(() => { window.__painted = performance.now(); }));
       }, { capture: true, once: true });`);
     await input.click(selector);
-    return desktop.waitFor(`return window.__painted && [window.__painted - window.__clickAt, window.__handled - window.__clickAt];`);
+    return desktop.waitFor(`return window.__painted && window.__painted - window.__clickAt;`);
   };
 
   for (const theme of ['dark', 'light']) {
@@ -122,17 +121,13 @@ describe('fortune, calendar and compatibility tabs', () => {
     const frames = await desktop.waitFor(`return window.__frames.length >= 150 && window.__frames.slice(1);`);
     const scrolled = await desktop.execute(`return document.querySelector('[data-testid="hyakunen-scroll"]').scrollTop;`);
     assert.ok(scrolled > 0, 'the table scrolled');
-    const figures = (pairs) => ({
-      toPaint: { p50: percentile(pairs.map((p) => p[0]), 50), p95: percentile(pairs.map((p) => p[0]), 95) },
-      handled: { p50: percentile(pairs.map((p) => p[1]), 50), p95: percentile(pairs.map((p) => p[1]), 95) },
-      n: pairs.length,
-    });
+    const figures = (times) => ({ p50: percentile(times, 50), p95: percentile(times, 95), n: times.length });
     const report = {
       paging: figures(paging),
       switching: figures(switching),
       inPage: {
-        paging: { p50: percentile(inPage.paging, 50), p95: percentile(inPage.paging, 95), n: inPage.paging.length },
-        switching: { p50: percentile(inPage.switching, 50), p95: percentile(inPage.switching, 95), n: inPage.switching.length },
+        paging: figures(inPage.paging),
+        switching: figures(inPage.switching),
       },
       hundredYearScroll: { frames: frames.length, over25ms: frames.filter((f) => f > 25).length, p95: percentile(frames, 95) },
     };
