@@ -46,13 +46,12 @@ describe('fortune, calendar and compatibility tabs', () => {
   /** Milliseconds from a real click to the frame after the page has redrawn. */
   const timedClick = async (selector) => {
     await desktop.execute(`window.__clickAt = null; window.__painted = null;
-      window.addEventListener('click', () => { window.__handled = performance.now(); }, { once: true });
       document.addEventListener('click', (e) => {
         window.__clickAt = e.timeStamp;
         requestAnimationFrame(() => requestAnimationFrame(() => { window.__painted = performance.now(); }));
       }, { capture: true, once: true });`);
     await input.click(selector);
-    return desktop.waitFor(`return window.__painted && [window.__painted - window.__clickAt, window.__handled - window.__clickAt];`);
+    return desktop.waitFor(`return window.__painted && window.__painted - window.__clickAt;`);
   };
 
   for (const theme of ['dark', 'light']) {
@@ -100,6 +99,18 @@ describe('fortune, calendar and compatibility tabs', () => {
     for (let round = 0; round < 4; round++) {
       for (const n of [2, 3, 4, 5, 1]) switching.push(await timedClick(VIEW(n)));
     }
+    // The page's own share, without the X server's queue: a click dispatched in
+    // the page, timed to the frame after the redraw.
+    const inPageClick = (selector) => desktop.execute(`
+      const t = performance.now();
+      document.querySelector(arguments[0]).click();
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return performance.now() - t;`, [selector]);
+    const inPage = { paging: [], switching: [] };
+    await inPageClick(TAB('暦'));
+    for (let i = 0; i < 24; i++) inPage.paging.push(await inPageClick(`button[aria-label="${i < 12 ? '次の月' : '前の月'}"]`));
+    await inPageClick(TAB('運勢'));
+    for (let round = 0; round < 6; round++) for (const n of [2, 3, 4, 5, 1]) inPage.switching.push(await inPageClick(VIEW(n)));
     // The hundred-year table under the wheel: frame intervals while it scrolls.
     await input.click(VIEW(3));
     await input.click('[data-testid="hyakunen-scroll"] tbody tr:nth-child(3) td:nth-child(2)');
@@ -110,17 +121,17 @@ describe('fortune, calendar and compatibility tabs', () => {
     const frames = await desktop.waitFor(`return window.__frames.length >= 150 && window.__frames.slice(1);`);
     const scrolled = await desktop.execute(`return document.querySelector('[data-testid="hyakunen-scroll"]').scrollTop;`);
     assert.ok(scrolled > 0, 'the table scrolled');
-    const figures = (pairs) => ({
-      toPaint: { p50: percentile(pairs.map((p) => p[0]), 50), p95: percentile(pairs.map((p) => p[0]), 95) },
-      handled: { p50: percentile(pairs.map((p) => p[1]), 50), p95: percentile(pairs.map((p) => p[1]), 95) },
-      n: pairs.length,
-    });
+    const figures = (times) => ({ p50: percentile(times, 50), p95: percentile(times, 95), n: times.length });
     const report = {
       paging: figures(paging),
       switching: figures(switching),
+      inPage: {
+        paging: figures(inPage.paging),
+        switching: figures(inPage.switching),
+      },
       hundredYearScroll: { frames: frames.length, over25ms: frames.filter((f) => f > 25).length, p95: percentile(frames, 95) },
     };
-    writeFileSync(join(shots, 'timings.json'), JSON.stringify({ paging, switching, frames, report }, null, 1));
+    writeFileSync(join(shots, 'timings.json'), JSON.stringify({ paging, switching, inPage, frames, report }, null, 1));
     console.log(`[fortune] click → next painted frame, ms: ${JSON.stringify(report)}`);
   });
 

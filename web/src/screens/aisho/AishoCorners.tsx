@@ -1,8 +1,7 @@
 import { enabledSections, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
+import { cornerParagraphs } from '../shared/texts/cornerParagraphs';
 
-/** Corner paragraphs: lines trimmed, empty ones dropped. */
-export const cornerParagraphs = (content: string) => content.split('\n').map((l) => l.trim()).filter((l) => l !== '');
 
 /** The shared corners for the compatibility output, each a small card. */
 export function AishoCorners() {

@@ -3,7 +3,7 @@ import { stemGlyph } from '../../core/core';
 import { todayInJapan } from '../../platform/clock';
 import { enabledSections, useSettings } from '../../records/settingsStore';
 import { AishoBoard } from './AishoBoard';
-import { cornerParagraphs } from './AishoCorners';
+import { cornerParagraphs } from '../shared/texts/cornerParagraphs';
 import { blockText, defaultTexts, matchGroups, paragraphsOf, type BlockId } from './aishoModel';
 import { RELATIONSHIP_TYPE_NAMES, layoutOf, type AishoLayout } from './layouts';
 import { leaveAishoReport, type AishoPrintPayload } from './printAisho';

@@ -1,15 +1,13 @@
 import { kanshiLabel } from '../../core/core';
-import { useTerms } from '../../records/terms';
-import { Chip, InteractionChips } from './chips';
+import { Chip } from './chips';
 import { KAKE_FLAG_BADGES, KAKE_LABELS } from './fortuneTexts';
-import { cell, headCell, table, voidRow } from './tableStyle';
+import { cell, FortuneTable, RowTail, voidRow } from './FortuneTable';
 import type { FortuneViewProps } from './viewProps';
 
 const COLUMNS = ['年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
 
 /** The ten-year luck periods: summary, flag badges and one row per period. */
 export function DaiunView({ bundle }: FortuneViewProps) {
-  const { star } = useTerms();
   const daiun = bundle.daiun;
   const badges = KAKE_FLAG_BADGES.filter((b) => daiun.kake.flags[b.flag]);
   return (
@@ -32,31 +30,14 @@ export function DaiunView({ bundle }: FortuneViewProps) {
         </p>
       )}
       <div className="overflow-x-auto">
-        <table className={table}>
-          <thead>
-            <tr>
-              {COLUMNS.map((c) => (
-                <th key={c} className={headCell}>
-                  {c}
-                </th>
-              ))}
+        <FortuneTable columns={COLUMNS}>
+          {daiun.periods.map((p) => (
+            <tr key={p.startAge} className={p.isTenchusatsu ? voidRow : ''}>
+              <td className={cell}>{`${p.startAge}〜${p.startAge + 9}歳`}</td>
+              <RowTail row={p} voidLabel="大運天中殺" />
             </tr>
-          </thead>
-          <tbody>
-            {daiun.periods.map((p) => (
-              <tr key={p.startAge} className={p.isTenchusatsu ? voidRow : ''}>
-                <td className={cell}>{`${p.startAge}〜${p.startAge + 9}歳`}</td>
-                <td className={`${cell} font-serif text-base`}>{kanshiLabel(p.kanshi)}</td>
-                <td className={cell}>{star(p.shusei)}</td>
-                <td className={cell}>{star(p.jusei)}</td>
-                <td className={cell}>{p.isTenchusatsu ? <Chip tone="rose">大運天中殺</Chip> : '—'}</td>
-                <td className={cell}>
-                  <InteractionChips isohou={p.isohou} />
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+          ))}
+        </FortuneTable>
       </div>
     </div>
   );

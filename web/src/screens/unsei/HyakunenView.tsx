@@ -1,10 +1,8 @@
 import { useMemo, useRef } from 'react';
 import { ageDisplayModes, hundredYearRows, kanshiLabel } from '../../core/core';
 import type { HundredYearRow } from '../../core/records';
-import { useTerms } from '../../records/terms';
 import { shownAge } from './age';
-import { Chip, InteractionChips } from './chips';
-import { cell, currentRow, headCell, table, voidRow } from './tableStyle';
+import { cell, currentRow, FortuneTable, RowTail, voidRow, YearCell } from './FortuneTable';
 import type { FortuneViewProps } from './viewProps';
 
 const COLUMNS = ['大運', '節年', '年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
@@ -12,7 +10,6 @@ const COLUMNS = ['大運', '節年', '年齢', '干支', '十大主星', '十二
 /** Ages 0–100 year by year, each under its luck period. */
 export function HyakunenView({ bundle, today, ageMode }: FortuneViewProps) {
   const year = today.year;
-  const { star } = useTerms();
   const scrollArea = useRef<HTMLDivElement>(null);
   const { meishiki, daiun } = bundle;
   const answer = useMemo(() => hundredYearRows(meishiki.input, meishiki.schoolId), [meishiki]);
@@ -49,56 +46,32 @@ export function HyakunenView({ bundle, today, ageMode }: FortuneViewProps) {
         )}
       </div>
       <div ref={scrollArea} data-testid="hyakunen-scroll" className="relative max-h-[70vh] overflow-auto rounded-lg ring-1 ring-stone-200 dark:ring-stone-800">
-        <table className={table}>
-          <thead>
-            <tr>
-              {COLUMNS.map((c) => (
-                <th key={c} className={`${headCell} sticky top-0 z-10 bg-white dark:bg-stone-950`}>
-                  {c}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {answer.value.map((h) => {
-              const r = h.row;
-              const period = periodOf(h);
-              const inVoidPeriod = period?.isTenchusatsu === true;
-              const current = r.at.year === year;
-              const rowTint = current ? currentRow : r.isTenchusatsu ? voidRow : '';
-              const opening = h.opensPeriod ? 'border-t-2 border-t-stone-400 dark:border-t-stone-500' : '';
-              return (
-                <tr key={r.at.year} data-year={r.at.year} className={`${rowTint} ${opening}`}>
-                  <td className={`${cell} ${inVoidPeriod ? 'shadow-[inset_4px_0_0_#f43f5e]' : ''}`}>
-                    {h.opensPeriod && (
-                      <div className="leading-tight">
-                        <span className="font-serif text-base">{kanshiLabel(period?.kanshi ?? daiun.preRitsuun.kanshi)}</span>
-                        <span className="block text-[10px] text-stone-500">{period ? `${period.startAge}歳〜` : '初旬前'}</span>
-                        {inVoidPeriod && <span className="block text-[10px] font-bold text-rose-600 dark:text-rose-400">大運天中殺</span>}
-                      </div>
-                    )}
-                  </td>
-                  <td className={`${cell} whitespace-nowrap`}>
-                    {r.at.year}年
-                    {current && (
-                      <Chip tone="indigo" className="ml-1">
-                        今年
-                      </Chip>
-                    )}
-                  </td>
-                  <td className={cell}>{shownAge(r.at.year, meishiki, ageMode)}歳</td>
-                  <td className={`${cell} font-serif text-base`}>{kanshiLabel(r.kanshi)}</td>
-                  <td className={cell}>{star(r.shusei)}</td>
-                  <td className={cell}>{star(r.jusei)}</td>
-                  <td className={cell}>{r.isTenchusatsu && <Chip tone="rose">天中殺</Chip>}</td>
-                  <td className={cell}>
-                    <InteractionChips isohou={r.isohou} />
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+        <FortuneTable columns={COLUMNS} sticky>
+          {answer.value.map((h) => {
+            const r = h.row;
+            const period = periodOf(h);
+            const inVoidPeriod = period?.isTenchusatsu === true;
+            const current = r.at.year === year;
+            const rowTint = current ? currentRow : r.isTenchusatsu ? voidRow : '';
+            const opening = h.opensPeriod ? 'border-t-2 border-t-stone-400 dark:border-t-stone-500' : '';
+            return (
+              <tr key={r.at.year} data-year={r.at.year} className={`${rowTint} ${opening}`}>
+                <td className={`${cell} ${inVoidPeriod ? 'shadow-[inset_4px_0_0_#f43f5e]' : ''}`}>
+                  {h.opensPeriod && (
+                    <div className="leading-tight">
+                      <span className="font-serif text-base">{kanshiLabel(period?.kanshi ?? daiun.preRitsuun.kanshi)}</span>
+                      <span className="block text-[10px] text-stone-500">{period ? `${period.startAge}歳〜` : '初旬前'}</span>
+                      {inVoidPeriod && <span className="block text-[10px] font-bold text-rose-600 dark:text-rose-400">大運天中殺</span>}
+                    </div>
+                  )}
+                </td>
+                <YearCell year={r.at.year} current={current} />
+                <td className={cell}>{shownAge(r.at.year, meishiki, ageMode)}歳</td>
+                <RowTail row={r} voidLabel="天中殺" notVoid="" />
+              </tr>
+            );
+          })}
+        </FortuneTable>
       </div>
     </div>
   );
