@@ -287,24 +287,26 @@ void onActivate(GtkApplication* gtk, gpointer data) {
 
 int runApplication(char* programName, const CommandBridge& bridge, GtkShell& shell, const LaunchOptions& options,
                    const DataLocations& locations) {
-  if (!gtk_init_check()) {
-    std::fprintf(stderr, "%s: %s\n", kStartFailed,
-                 "ディスプレイに接続できません（DISPLAY または WAYLAND_DISPLAY を確認してください）");
-    return 1;
-  }
-  App app{&bridge, &shell, options, locations, randomToken()};
   // Unique per data folder: a second start hands over to the running program,
   // which presents its window, so one process writes the database.
   GtkApplication* gtk = gtk_application_new(locations.applicationId.c_str(), GApplicationFlags{});
-  g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // A session logout or `kill` ends the program the ordinary way, so the web
-  // view's storage and the database close cleanly.
+  // view's storage and the database close cleanly; caught from the start, a
+  // signal during start-up takes effect once the main loop runs.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(signal, [](gpointer data) -> gboolean {
       g_application_quit(G_APPLICATION(data));
       return G_SOURCE_CONTINUE;
     }, gtk);
   }
+  if (!gtk_init_check()) {
+    std::fprintf(stderr, "%s: %s\n", kStartFailed,
+                 "ディスプレイに接続できません（DISPLAY または WAYLAND_DISPLAY を確認してください）");
+    g_object_unref(gtk);
+    return 1;
+  }
+  App app{&bridge, &shell, options, locations, randomToken()};
+  g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // GTK sees only the program name: our own flags were parsed before.
   char* gtkArgs[] = {programName, nullptr};
   const int status = g_application_run(G_APPLICATION(gtk), 1, gtkArgs);

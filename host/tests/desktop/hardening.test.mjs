@@ -103,7 +103,7 @@ describe('hostile calls through window.__HOSHIDO__.invoke', () => {
       try {
         return 'answered ' + (await handler.postMessage(JSON.stringify({ name: 'app.version', args: {} })));
       } catch (e) {
-        return 'refused: ' + (e instanceof Error ? e.message : e);
+        return 'refused: ' + (typeof e === 'object' && e !== null && 'message' in e ? e.message : e); // an Error of the frame's realm
       } finally {
         frame.remove();
       }`);

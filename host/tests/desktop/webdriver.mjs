@@ -28,9 +28,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
  * Starts WebKitWebDriver and a session on the desktop program. The program
  * keeps its data (database, key-value storage, object store) in `dataRoot`,
  * a fresh temp folder unless given; `args` are extra program arguments
- * (test seams such as --print-to=…).
+ * (test seams such as --print-to=…); `binary` runs another copy of the program.
  */
-export async function startDesktop({ env = {}, args = [], dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-')) } = {}) {
+export async function startDesktop({
+  env = {},
+  args = [],
+  dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-')),
+  binary = hoshidoBinary,
+} = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env: {
@@ -67,7 +72,7 @@ export async function startDesktop({ env = {}, args = [], dataRoot = mkdtempSync
   }
   const session = await call('POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hoshidoBinary, args: ['--automation', ...args] } },
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
     },
   });
   const sid = session.sessionId;
