@@ -48,11 +48,16 @@ export function CornerEditor() {
     if (draft.editingId === null) {
       store.addCustomSection(draft.target, draft.title, draft.content);
     } else {
-      store.updateCustomSection(draft.editingId, { target: draft.target, title: draft.title.trim(), content: draft.content });
+      store.updateCustomSection(draft.editingId, {
+        target: draft.target,
+        title: draft.title.trim(),
+        content: draft.content,
+      });
     }
     setDraft(EMPTY_DRAFT);
   };
-  const edit = (s: CustomSection) => setDraft({ target: s.target, title: s.title, content: s.content, editingId: s.id });
+  const edit = (s: CustomSection) =>
+    setDraft({ target: s.target, title: s.title, content: s.content, editingId: s.id });
   const remove = (id: string) => {
     store.removeCustomSection(id);
     if (draft.editingId === id) setDraft(EMPTY_DRAFT);
@@ -129,7 +134,9 @@ export function CornerEditor() {
       </form>
 
       {sections.length === 0 ? (
-        <p className="mt-4 text-center text-sm text-stone-500">登録済みのカスタムセクションはまだありません</p>
+        <p className="mt-4 text-center text-sm text-stone-500">
+          登録済みのカスタムセクションはまだありません
+        </p>
       ) : (
         <ul className="mt-4 flex flex-col gap-2">
           {sections.map((s) => (

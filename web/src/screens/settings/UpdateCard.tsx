@@ -9,14 +9,20 @@ export function UpdateCard() {
   return (
     <Card heading="アプリのアップデート">
       {!isDesktop() ? (
-        <p className="text-sm text-stone-600 dark:text-stone-400">アップデート機能はデスクトップアプリ版でのみ利用できます。</p>
+        <p className="text-sm text-stone-600 dark:text-stone-400">
+          アップデート機能はデスクトップアプリ版でのみ利用できます。
+        </p>
       ) : (
         <>
           <p className="text-sm">
-            現在のバージョン: <strong data-testid="app-version" className="font-mono">{version ?? '—'}</strong>
+            現在のバージョン:{' '}
+            <strong data-testid="app-version" className="font-mono">
+              {version ?? '—'}
+            </strong>
           </p>
           <p className="mt-3 text-xs leading-relaxed text-stone-500 dark:text-stone-400">
-            アプリは普段オフラインで動作します。アップデートの確認とダウンロードのときだけ インターネット接続が必要です（起動時にも自動で確認し、新版があるときのみお知らせします）。
+            アプリは普段オフラインで動作します。アップデートの確認とダウンロードのときだけ
+            インターネット接続が必要です（起動時にも自動で確認し、新版があるときのみお知らせします）。
           </p>
         </>
       )}
