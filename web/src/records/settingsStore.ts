@@ -61,6 +61,8 @@ export interface SettingsActions {
   updateCustomSection(id: string, changes: Partial<CustomSection>): void;
   removeCustomSection(id: string): void;
   toggleCustomSection(id: string, enabled: boolean): void;
+  /** Replaces whole fields (a restored backup); the others keep their values. */
+  replaceFields(fields: Partial<PersistedSettings>): void;
 }
 
 export type SettingsState = PersistedSettings & SettingsActions;
@@ -195,6 +197,7 @@ export function createSettingsStore(storage: KeyValueStorage): StoreApi<Settings
       removeCustomSection: (id) => updateSections((sections) => sections.filter((s) => s.id !== id)),
       toggleCustomSection: (id, enabled) =>
         updateSections((sections) => sections.map((s) => (s.id === id ? { ...s, isEnabled: enabled } : s))),
+      replaceFields: (fields) => change(fields),
     };
   });
   save(storage, store.getState()); // the merged state is written back at once

@@ -1,16 +1,22 @@
-import { useEffect } from 'react';
+import { useEffect, useLayoutEffect } from 'react';
+import { startupMark } from '../../texts/textVault';
+import { AishoReportView } from '../aisho/AishoReport';
 import { dictionaryHandOver } from './dictionaryWiring';
+import { meiboStore } from '../../records/meiboStore';
+import { QuickRegister } from '../register/QuickRegister';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
 import { PrivateMemo } from './PrivateMemo';
 import { TabBar } from './TabBar';
-import { flash } from './notice';
 import { useAppraisal } from './appraisalStore';
 import { useTabs } from './tabStore';
 import { TABS, type TabId } from '../tabs';
 import type { ChartBundle } from '../../core/records';
+import { calendarRange } from '../../core/core';
+import { PrintReport } from '../../report/PrintReport';
+import { printReport } from '../../report/printAction';
 
 /** The whole working surface: header, input, register, tabs and the chosen tab. */
 export function AppraisalScreen() {
@@ -20,31 +26,43 @@ export function AppraisalScreen() {
   const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
 
   useEffect(dictionaryHandOver, []);
+  useLayoutEffect(() => startupMark('screen-committed'), []);
+  useEffect(() => void meiboStore.getState().load(), []);
 
-  if (aishoPrintPayload !== null) return null;
+  if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 
   return (
-    <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">
-      <Notice />
-      <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pb-16">
-        <Header onPrint={() => (bundle ? window.print() : flash('命式がありません'))} />
-        <Card heading="鑑定情報の入力">
-          <InputForm />
-          {error !== null && (
-            <p role="alert" className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300">
-              {error}
-            </p>
+    <>
+      <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">
+        <Notice />
+        <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pb-16">
+          <Header onPrint={() => void printReport()} />
+          <Card heading="鑑定情報の入力">
+            <InputForm />
+            {error !== null && (
+              <p
+                role="alert"
+                className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300"
+              >
+                {error}
+              </p>
+            )}
+          </Card>
+          {activeTab !== 'meibo' && (
+            <Card heading="顧客名簿（登録リスト）">
+              <QuickRegister />
+            </Card>
           )}
-        </Card>
-        {activeTab !== 'meibo' && <Card heading="顧客名簿（登録リスト）">{null}</Card>}
-        <TabBar />
-        <TabContent tab={activeTab} bundle={bundle} />
-        <footer className="py-4 text-center text-xs text-stone-500">
-          高尾学派（標準）・節入り分単位判定 ／ 暦データ 1897–2068
-        </footer>
+          <TabBar />
+          <TabContent tab={activeTab} bundle={bundle} />
+          <footer className="py-4 text-center text-xs text-stone-500">
+            高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
+          </footer>
+        </div>
+        <PrivateMemo />
       </div>
-      <PrivateMemo />
-    </div>
+      <PrintReport />
+    </>
   );
 }
 

@@ -1,0 +1,184 @@
+// The appraisal report printed through the program's real print path (WebKit's
+// print operation writing a PDF through the --print-to seam), read back with
+// poppler: page count, A4 on every page, the leaf lines and the paper colour.
+import { after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { startDesktop } from './webdriver.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const poppler = (tool, ...args) => execFileSync(tool, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+// Rendered PDFs and page images are kept here for a person to look at.
+const outDir = process.env.HOSHIDO_REPORT_OUT || mkdtempSync(join(tmpdir(), 'hoshido-report-'));
+
+const MODULES_OFF = Object.fromEntries(
+  ['basicPersonality', 'innerEssence', 'insenGogyo', 'daiunStart', 'lifeBiorhythm', 'wealthFortune', 'keyPersons', 'majorTurningPoints'].map(
+    (id) => [id, false],
+  ),
+);
+const ALL_PAGES = { energy: true, zukai: true, unsei: true, hyakunen: true, koyomi: true };
+
+/** Starts the program printing to `name`.pdf, prepares the page, presses the print button; resolves when the PDF is complete. */
+async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
+  const pdf = join(outDir, `${name}.pdf`);
+  const desktop = await startDesktop({ args: [`--print-to=${pdf}`] });
+  try {
+    await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
+    if (Object.keys(settings).length > 0) {
+      await desktop.execute(
+        `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
+         localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
+         location.reload();`,
+        [settings],
+      );
+      await sleep(500);
+      await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
+    }
+    await desktop.execute(
+      `const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+       for (const [id, text] of Object.entries(arguments[0])) {
+         const field = document.getElementById(id);
+         setValue.call(field, text);
+         field.dispatchEvent(new Event('input', { bubbles: true }));
+       }`,
+      [input],
+    );
+    if (prepare) await prepare(desktop);
+    const started = Date.now();
+    await desktop.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('PDF鑑定書を出力')).click();`);
+    const titleWhilePrinting = await desktop.execute('return document.title;');
+    let size = -1;
+    for (let i = 0; i < 300; i++) {
+      await sleep(100);
+      if (!existsSync(pdf)) continue;
+      const now = statSync(pdf).size;
+      if (now > 0 && now === size && readFileSync(pdf).subarray(-1024).toString('latin1').includes('%%EOF')) break;
+      size = now;
+    }
+    const ms = Date.now() - started;
+    await sleep(Math.max(0, started + 1800 - Date.now()));
+    const titleAfter = await desktop.execute('return document.title;');
+    return { pdf, ms, bytes: statSync(pdf).size, titleWhilePrinting, titleAfter };
+  } finally {
+    await desktop.close();
+  }
+}
+
+function readPdf(pdf) {
+  const info = poppler('pdfinfo', '-f', '1', '-l', '999', pdf);
+  const pages = Number(/^Pages:\s+(\d+)/m.exec(info)[1]);
+  const sizes = [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+  const pageTexts = Array.from({ length: pages }, (_, i) => poppler('pdftotext', '-f', String(i + 1), '-l', String(i + 1), '-layout', pdf, '-'));
+  // Every page is rendered for a person to look at.
+  poppler('pdftoppm', '-r', '60', '-png', pdf, pdf.replace(/\.pdf$/, '-page'));
+  return { pages, sizes, pageTexts, text: pageTexts.join('\n') };
+}
+
+/** The colour of one pixel near the top-left corner of a page, as #rrggbb. */
+function paperColour(pdf, page) {
+  const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', '2', '-W', '1', '-H', '1', pdf]);
+  const pixel = ppm.subarray(ppm.length - 3);
+  return `#${[...pixel].map((b) => b.toString(16).padStart(2, '0')).join('')}`;
+}
+
+function assertA4(doc) {
+  assert.equal(doc.sizes.length, doc.pages);
+  for (const [w, h] of doc.sizes) {
+    assert.ok(Math.abs(w - 595.28) < 1 && Math.abs(h - 841.89) < 1, `A4 page, got ${w} x ${h}`);
+  }
+  assert.ok(doc.pageTexts.at(-1).trim().length > 0, 'the last page is not blank');
+}
+
+const leafLines = (doc) => [...doc.text.matchAll(/第([一二三四五六七八九])葉｜(\S+)/g)].map((m) => `${m[1]} ${m[2]}`);
+const marks = (doc) => [...doc.text.matchAll(/✦\s*([一二三四五六七八九了])\s*✦/g)].map((m) => m[1]);
+
+describe('appraisal report on paper', () => {
+  const timings = [];
+  after(() => {
+    console.log(`[report] output in ${outDir}`);
+    for (const t of timings) console.log(`[report] ${t}`);
+  });
+
+  test('(a) default switches: six leaves, the last one marked 了', async () => {
+    const run = await printReport('a-default', { input: { 'kantei-name': '山田花子' } });
+    timings.push(`default: ${run.ms} ms, ${run.bytes} bytes`);
+    const doc = readPdf(run.pdf);
+    assertA4(doc);
+    assert.deepEqual(leafLines(doc), [
+      '一 宿命の基本カルテ',
+      '二 エネルギー・行動領域の解析',
+      '三 鑑定文・宿命の章',
+      '四 鑑定文・開運の章',
+      '五 総合診断',
+      '六 図解・家系',
+    ]);
+    assert.deepEqual(marks(doc), ['一', '二', '三', '四', '五', '了']);
+    assert.match(doc.text, /氏名：山田花子 様/);
+    assert.equal(paperColour(run.pdf, 1), '#fdfbf7');
+    assert.equal(run.titleWhilePrinting, '山田花子様_算命学鑑定書');
+    assert.equal(run.titleAfter, 'HOSHIDO');
+  });
+
+  test('(c) only the base leaf: 了 in its footer, its header still 第一葉', async () => {
+    const off = Object.fromEntries(['honshitsu', 'yosen', 'jusei-period', 'tekishoku', 'shugoshin', 'tenchusatsu'].map((id) => [id, false]));
+    const run = await printReport('c-base-only', {
+      settings: { printPages: { energy: false, zukai: false }, printSections: off, outputSettings: MODULES_OFF },
+    });
+    const doc = readPdf(run.pdf);
+    assertA4(doc);
+    assert.equal(doc.pages, 1);
+    assert.deepEqual(leafLines(doc), ['一 宿命の基本カルテ']);
+    assert.deepEqual(marks(doc), ['了']);
+    assert.match(doc.text, /氏名：―/);
+  });
+
+  test('(d) each colour theme paints the whole sheet', async () => {
+    for (const [theme, paper] of [
+      ['mystic-purple', '#0a102d'],
+      ['romantic-pink', '#f9dfe8'],
+    ]) {
+      const run = await printReport(`d-${theme}`, { settings: { pdfTheme: theme } });
+      const doc = readPdf(run.pdf);
+      assertA4(doc);
+      assert.equal(paperColour(run.pdf, 1), paper, theme);
+      assert.equal(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
+    }
+  });
+
+  test('(e) a chapter of 4,000 characters flows over sheets in the smallest type', async () => {
+    const long = Array.from({ length: 20 }, (_, i) => `第${i + 1}段落。` + 'あいうえおかきくけこ'.repeat(20)).join('\n');
+    const run = await printReport('e-long', {
+      settings: { customSections: [{ id: 'long', target: 'kantei', title: '長いコーナー', content: long, isEnabled: true }] },
+      input: { 'kantei-name': '<b>' + '長'.repeat(96) },
+    });
+    const doc = readPdf(run.pdf);
+    assertA4(doc);
+    assert.match(doc.text, /長いコーナー/);
+    assert.match(doc.text, /第20段落。/);
+    assert.match(doc.text.replace(/\s+/g, ''), /氏名：<b>長+様/);
+  });
+
+  test('(f) all pages on for a birth in 1897', async () => {
+    const run = await printReport('f-1897', {
+      settings: { printPages: ALL_PAGES },
+      input: { 'kantei-year': '1897', 'kantei-month': '3', 'kantei-day': '1' },
+    });
+    timings.push(`all pages (1897): ${run.ms} ms, ${run.bytes} bytes`);
+    const doc = readPdf(run.pdf);
+    assertA4(doc);
+    assert.equal(leafLines(doc).at(0), '一 宿命の基本カルテ');
+    assert.equal(marks(doc).at(-1), '了');
+  });
+
+  test('(g) all nine leaves', async () => {
+    const run = await printReport('g-all', { settings: { printPages: ALL_PAGES } });
+    timings.push(`all nine leaves: ${run.ms} ms, ${run.bytes} bytes`);
+    const doc = readPdf(run.pdf);
+    assertA4(doc);
+    assert.deepEqual(leafLines(doc).map((l) => l.split(' ')[0]), ['一', '二', '三', '四', '五', '六', '七', '八', '九']);
+    assert.deepEqual(marks(doc).at(-1), '了');
+  });
+});

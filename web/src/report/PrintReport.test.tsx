@@ -1,0 +1,61 @@
+// @vitest-environment jsdom
+import { cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { settingsStore } from '../records/settingsStore';
+import { appraisalStore, INITIAL_INPUT } from '../screens/shell/appraisalStore';
+import { PrintReport } from './PrintReport';
+
+const SECTIONS_OFF = Object.fromEntries(['honshitsu', 'yosen', 'jusei-period', 'tekishoku', 'shugoshin', 'tenchusatsu'].map((id) => [id, false]));
+
+function printed(name: string) {
+  appraisalStore().getState().setInput({ ...INITIAL_INPUT, name });
+  const { container } = render(<PrintReport />);
+  const root = container.querySelector('#print-report-root')!;
+  return {
+    root,
+    leaves: [...root.querySelectorAll('[data-leaf]')].map((l) => l.getAttribute('data-leaf')),
+    marks: [...root.querySelectorAll('.report-mark')].map((m) => m.textContent),
+  };
+}
+
+afterEach(() => {
+  cleanup();
+  for (const id of Object.keys(SECTIONS_OFF)) settingsStore.getState().setPrintSectionEnabled(id as never, true);
+  settingsStore.getState().setAllOutputs(true);
+  settingsStore.getState().setPrintPageEnabled('energy', true);
+  settingsStore.getState().setPrintPageEnabled('zukai', true);
+  settingsStore.getState().setPdfTheme('default');
+});
+
+describe('appraisal report', () => {
+  it.each([
+    ['', '氏名：―'],
+    ['<b>山田</b>', '氏名：<b>山田</b> 様'],
+    ['長'.repeat(100), `氏名：${'長'.repeat(100)} 様`],
+  ])('the name "%s" prints as text', (name, line) => {
+    const { root } = printed(name);
+    expect(root.querySelector('.report-personal')?.firstElementChild?.textContent).toBe(line);
+    expect(root.querySelector('b b')).toBeNull();
+  });
+
+  it('with only the base leaf, its footer reads 了 and its header 第一葉', () => {
+    const s = settingsStore.getState();
+    for (const id of Object.keys(SECTIONS_OFF)) s.setPrintSectionEnabled(id as never, false);
+    s.setAllOutputs(false);
+    s.setPrintPageEnabled('energy', false);
+    s.setPrintPageEnabled('zukai', false);
+    const { root, leaves, marks } = printed('');
+    expect(leaves).toEqual(['base']);
+    expect(marks).toEqual(['✦ 了 ✦']);
+    expect(root.textContent).toContain('第一葉｜宿命の基本カルテ');
+  });
+
+  it('marks the document root and body with a non-default theme and clears the mark again', () => {
+    settingsStore.getState().setPdfTheme('mystic-purple');
+    printed('');
+    expect(document.documentElement.classList.contains('pdf-theme-mystic')).toBe(true);
+    expect(document.body.classList.contains('pdf-theme-mystic')).toBe(true);
+    cleanup();
+    expect(document.documentElement.classList.contains('pdf-theme-mystic')).toBe(false);
+  });
+});

@@ -1,0 +1,130 @@
+// The appraisal report: always in the page, invisible on screen, the only
+// thing printing puts on paper. Leaves, numbering and contents follow the
+// settings, the tone and the bound client's rewrites and corners.
+import { useDeferredValue, useEffect, useMemo } from 'react';
+import { hundredYearRows, monthCalendar } from '../core/core';
+import type { ChartBundle } from '../core/records';
+import { todayInJapan } from '../platform/clock';
+import { effectiveReportTheme, enabledSections, useSettings } from '../records/settingsStore';
+import { AGE_DISPLAY_MODES } from '../records/settingsTables';
+import { useTerms } from '../records/terms';
+import { useDiagnosisModules } from '../screens/shared/texts/DiagnosisPanel';
+import { cornersOf, rewriteOf, useBoundRecord } from '../screens/shared/texts/boundClient';
+import { useFamily } from '../screens/shared/useFamily';
+import { useTermText } from '../screens/shared/useTermText';
+import { useAppraisal } from '../screens/shell/appraisalStore';
+import { BaseLeaf } from './BaseLeaf';
+import { EnergyLeaf } from './EnergyLeaf';
+import type { ReportContext } from './reportContext';
+import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
+import { applyThemeMarker } from './reportTheme';
+import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
+import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
+import './report.css';
+
+export function PrintReport() {
+  const current = useAppraisal((s) => s.bundle);
+  // The report follows the chart at low priority, after the visible tab has painted.
+  const bundle = useDeferredValue(current);
+  const theme = useSettings((s) => effectiveReportTheme(s));
+  useEffect(() => applyThemeMarker(theme), [theme]);
+  useEffect(() => () => applyThemeMarker('default'), []);
+  return (
+    <div id="print-report-root" data-theme={theme} aria-hidden="true">
+      {bundle && <Report bundle={bundle} />}
+    </div>
+  );
+}
+
+function Report({ bundle }: { bundle: ChartBundle }) {
+  const settings = useSettings((s) => s);
+  const { term, star } = useTerms();
+  const terms = useTermText();
+  const record = useBoundRecord();
+  const modules = useDiagnosisModules(bundle);
+  const family = useFamily(bundle.meishiki);
+  const { input, schoolId } = bundle.meishiki;
+  const pages = settings.printPages;
+  const hundred = useMemo(() => {
+    if (!pages.hyakunen) return null;
+    const answer = hundredYearRows(input, schoolId);
+    return answer.ok && answer.value.length === 101 ? answer.value : null;
+  }, [pages.hyakunen, input, schoolId]);
+  const calendar = useMemo(() => {
+    if (!pages.koyomi) return null;
+    const today = todayInJapan();
+    const answer = monthCalendar(input, schoolId, today.year, today.month);
+    return answer.ok ? answer.value : null;
+  }, [pages.koyomi, input, schoolId]);
+
+  const ctx: ReportContext = {
+    bundle,
+    settings,
+    record,
+    rewriteOf: (key) => rewriteOf(record, key),
+    term,
+    star,
+    terms,
+    modules,
+    family,
+    hundred,
+    calendar,
+    ageLabel: AGE_DISPLAY_MODES.find((m) => m.id === settings.ageDisplayMode)?.label ?? AGE_DISPLAY_MODES[0].label,
+  };
+
+  const chapters = splitChapters(printedSections(bundle.meishiki.interpretation.sections, settings.printSections, ctx.rewriteOf, terms));
+  const cornersFor = (target: 'kantei' | 'sogo') => [
+    ...enabledSections(settings, target).map((s) => cornerSection(`shared:${s.id}`, s.title, s.content)),
+    ...(record ? cornersOf(record, target).map((c) => cornerSection(`client:${c.sectionId}`, c.title, c.content)) : []),
+  ];
+  const kaiun = [...chapters.kaiun, ...cornersFor('kantei')];
+  const sogoCorners = cornersFor('sogo');
+
+  const present = new Set<LeafId>(['base']);
+  if (pages.energy) present.add('energy');
+  if (chapters.shukumei.length > 0) present.add('shukumei');
+  if (kaiun.length > 0) present.add('kaiun');
+  if (modules.length > 0 || sogoCorners.length > 0) present.add('fortune');
+  if (pages.zukai && family) present.add('zukai');
+  if (pages.unsei) present.add('unsei');
+  if (hundred) present.add('hyakunen');
+  if (calendar) present.add('koyomi');
+  const numbered = numberLeaves(present);
+
+  return (
+    <>
+      {numbered.map(({ id, line, footerMark }) => {
+        switch (id) {
+          case 'base':
+            return <BaseLeaf key={id} ctx={ctx} mark={footerMark} />;
+          case 'energy':
+            return <EnergyLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+          case 'shukumei':
+            return <ChapterLeaf key={id} leaf={id} title="鑑定文 ── 宿命の章" sections={chapters.shukumei} line={line} mark={footerMark} />;
+          case 'kaiun':
+            return (
+              <ChapterLeaf
+                key={id}
+                leaf={id}
+                title="鑑定文 ── 開運の章"
+                sections={kaiun}
+                line={line}
+                mark={footerMark}
+                closing="本鑑定書は HOSHIDO（高尾学派標準・節入り分単位判定・暦データ1897–2068）により自動生成されました"
+              />
+            );
+          case 'fortune':
+            return <FortuneLeaf key={id} ctx={ctx} corners={sogoCorners} line={line} mark={footerMark} />;
+          case 'zukai':
+            return <ZukaiLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+          case 'unsei':
+            return <UnseiLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+          case 'hyakunen':
+            return <HyakunenLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+          case 'koyomi':
+            return <KoyomiLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+        }
+      })}
+    </>
+  );
+}
