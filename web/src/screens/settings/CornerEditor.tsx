@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { CUSTOM_SECTION_TARGETS, type CustomSectionTarget } from '../../records/settingsTables';
 import { settingsStore, useSettings, type CustomSection } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
+import { cornerParagraphs, isBlankText } from '../shared/texts/cornerParagraphs';
 import { ConfirmButton } from '../shared/ConfirmButton';
 import { Badge } from './Badge';
 
@@ -22,15 +23,7 @@ const EMPTY_DRAFT: Draft = { target: 'kantei', title: '', content: '', editingId
 
 /** Title and content must both hold more than blanks. */
 export function canSaveCorner(title: string, content: string): boolean {
-  return title.trim() !== '' && content.trim() !== '';
-}
-
-/** The content's paragraphs: its lines, trimmed, without the empty ones. */
-export function cornerParagraphs(content: string): string[] {
-  return content
-    .split('\n')
-    .map((line) => line.trim())
-    .filter((line) => line !== '');
+  return !isBlankText(title) && !isBlankText(content);
 }
 
 export function targetLabel(target: string): string {

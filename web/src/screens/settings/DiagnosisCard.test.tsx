@@ -1,18 +1,18 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterAll, beforeEach, describe, expect, it } from 'vitest';
-import { diagnosisModules } from '../../core/core';
+import { defaultInput, defaultSchoolId, diagnosisModules } from '../../core/core';
 import { setClock } from '../../platform/clock';
 import { FORTUNE_MODULE_IDS } from '../../records/settingsTables';
 import { settingsStore, shownModules } from '../../records/settingsStore';
-import { appraisalStore, INITIAL_INPUT } from '../shell/appraisalStore';
+import { appraisalStore } from '../shell/appraisalStore';
 import { DiagnosisCard } from './DiagnosisCard';
 import { withSettingsScreen } from './testing/screenSetup';
 
 withSettingsScreen();
 beforeEach(() => {
   setClock(() => Date.UTC(2026, 0, 15, 3));
-  appraisalStore().getState().setInput(INITIAL_INPUT);
+  appraisalStore().getState().setInput(defaultInput());
   appraisalStore().getState().setTone('standard');
 });
 
@@ -23,7 +23,7 @@ const preview = (id: string) => card(id).querySelector('[data-preview]')!.textCo
 const today = { year: 2026, month: 1 };
 const firstParagraph = (id: string, withChart: boolean, tone: 'standard' | 'gentle') => {
   const answer = diagnosisModules({
-    ...(withChart ? { input: INITIAL_INPUT, schoolId: 'takao-standard' } : {}),
+    ...(withChart ? { input: defaultInput(), schoolId: defaultSchoolId() } : {}),
     tone,
     today,
     ids: [id],
@@ -110,7 +110,7 @@ describe('overall-diagnosis card', () => {
     if (!withChart)
       appraisalStore()
         .getState()
-        .setInput({ ...INITIAL_INPUT, date: { year: 2023, month: 2, day: 29 } });
+        .setInput({ ...defaultInput(), date: { year: 2023, month: 2, day: 29 } });
     appraisalStore().getState().setTone(tone);
     render(<DiagnosisCard />);
     for (const id of ['basicPersonality', 'innerEssence']) {

@@ -24,6 +24,7 @@ describe('settings page', { timeout: 20000 }, () => {
     render(<SettingsTab />);
     await screen.findAllByText('✎ 書き換える');
     expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual([
+      'バックアップと復元',
       'アプリのアップデート',
       'サポート・お問い合わせ',
       '鑑定文の文体',
