@@ -5,16 +5,16 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { waitForPdf } from './printedPdf.mjs';
 import { startDesktop } from './webdriver.mjs';
 import { realInput } from './realInput.mjs';
 
 const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-settings-'));
 const rewritten = '旅と学びを糧に、自分の道を切り拓く人です。';
 const pdf = join(dataRoot, 'report.pdf');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** Marks the first element under `selector` whose text is `text`, so that a real click can find it. */
 async function markByText(desktop, selector, text) {
@@ -140,14 +140,7 @@ describe('settings edited with a real mouse and keyboard', () => {
 
   test('the printed report carries them in its text layer', async () => {
     await input.click(await markByText(desktop, 'button', '🖨PDF鑑定書を出力'));
-    let size = -1;
-    for (let i = 0; i < 300; i++) {
-      await sleep(100);
-      if (!existsSync(pdf)) continue;
-      const now = statSync(pdf).size;
-      if (now > 0 && now === size && readFileSync(pdf).subarray(-1024).toString('latin1').includes('%%EOF')) break;
-      size = now;
-    }
+    await waitForPdf(pdf);
     // Lines break where the page does: compare without white space.
     const printed = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 }).replace(/\s+/g, '');
     for (const expected of ['干支表', '改革星', rewritten, '今月のお守り', '水晶のペンダント']) {
