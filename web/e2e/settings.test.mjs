@@ -21,7 +21,10 @@ describe('settings page', () => {
     await installTestBridge(context, { answers: { load_text_vault: bundleText, 'app.version': '0.1.0' } });
     page = await context.newPage();
     await page.goto(server.url + '/');
-    await page.getByRole('tab', { name: '設定' }).or(page.getByRole('button', { name: '設定', exact: true })).click();
+    await page
+      .getByRole('tab', { name: '設定' })
+      .or(page.getByRole('button', { name: '設定', exact: true }))
+      .click();
     await page.getByText('中心星の解説（本質・性格）').waitFor();
   });
   after(async () => {
@@ -36,11 +39,17 @@ describe('settings page', () => {
     await page.locator('[data-term="nikkan"] input').fill('日主');
     await page.locator('[data-term="star:天将星"] input').fill('帝旺');
     await page.locator('[data-term="star:天将星"] input').blur();
-    await page.getByPlaceholder('セクションのタイトル（例: 今月のラッキーアイテム）').fill('今月のラッキーアイテム');
-    await page.getByPlaceholder('本文（改行で段落を区切れます）').fill('一段目の本文です。\n\n二段目の本文です。');
+    await page
+      .getByPlaceholder('セクションのタイトル（例: 今月のラッキーアイテム）')
+      .fill('今月のラッキーアイテム');
+    await page
+      .getByPlaceholder('本文（改行で段落を区切れます）')
+      .fill('一段目の本文です。\n\n二段目の本文です。');
     await page.getByRole('button', { name: '＋ セクションを追加' }).click();
     await page.getByLabel('総合診断', { exact: true }).check();
-    await page.getByPlaceholder('セクションのタイトル（例: 今月のラッキーアイテム）').fill('非表示のコーナー');
+    await page
+      .getByPlaceholder('セクションのタイトル（例: 今月のラッキーアイテム）')
+      .fill('非表示のコーナー');
     await page.getByPlaceholder('本文（改行で段落を区切れます）').fill('本文');
     await page.getByRole('button', { name: '＋ セクションを追加' }).click();
     await page.locator('li', { hasText: '非表示のコーナー' }).getByLabel('表示・印刷').uncheck();

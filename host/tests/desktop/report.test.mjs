@@ -4,9 +4,10 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, statSync } from 'node:fs';
+import { mkdtempSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { waitForPdf } from './printedPdf.mjs';
 import { startDesktop } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -50,14 +51,7 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
     const started = Date.now();
     await desktop.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('PDF鑑定書を出力')).click();`);
     const titleWhilePrinting = await desktop.execute('return document.title;');
-    let size = -1;
-    for (let i = 0; i < 300; i++) {
-      await sleep(100);
-      if (!existsSync(pdf)) continue;
-      const now = statSync(pdf).size;
-      if (now > 0 && now === size && readFileSync(pdf).subarray(-1024).toString('latin1').includes('%%EOF')) break;
-      size = now;
-    }
+    await waitForPdf(pdf);
     const ms = Date.now() - started;
     await sleep(Math.max(0, started + 1800 - Date.now()));
     const titleAfter = await desktop.execute('return document.title;');

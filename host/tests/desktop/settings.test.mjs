@@ -1,16 +1,20 @@
 // The settings page in the real program, used with a real mouse and keyboard:
 // a renamed term and star, a rewritten dictionary entry and a shared corner
-// reach the chart tab at once and are still there after a restart.
+// reach the chart tab and the printed report at once, and the dictionary
+// entry is still there after a restart.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { waitForPdf } from './printedPdf.mjs';
 import { startDesktop } from './webdriver.mjs';
 import { realInput } from './realInput.mjs';
 
 const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-settings-'));
-const rewritten = '龍高星は旅と学びの星です。';
+const rewritten = '旅と学びを糧に、自分の道を切り拓く人です。';
+const pdf = join(dataRoot, 'report.pdf');
 
 /** Marks the first element under `selector` whose text is `text`, so that a real click can find it. */
 async function markByText(desktop, selector, text) {
@@ -67,7 +71,7 @@ describe('settings edited with a real mouse and keyboard', () => {
   let desktop;
   let input;
   before(async () => {
-    desktop = await startDesktop({ dataRoot });
+    desktop = await startDesktop({ dataRoot, args: [`--print-to=${pdf}`] });
     await desktop.waitFor(`return document.querySelector('[role="tab"]')`);
     input = await realInput(desktop);
     await openTab(desktop, input, '設定');
@@ -122,10 +126,26 @@ describe('settings edited with a real mouse and keyboard', () => {
     await input.click(themeButton('ダークモードに切り替え'));
   });
 
-  test('the chart tab shows the new term at once', async () => {
+  test('the chart tab shows the new term and star names, the rewritten entry and the corner at once', async () => {
     await openTab(desktop, input, '命式');
     const headings = await desktop.execute(`return [...document.querySelectorAll('h2')].map((h) => h.textContent);`);
     assert.ok(headings.includes('干支表（三柱と蔵干）'), headings.join(' / '));
+    const stars = await desktop.execute(`return [...document.querySelectorAll('[data-testid^="star-"]')].map((s) => s.textContent);`);
+    assert.ok(stars.includes('改革星') && !stars.includes('龍高星'), stars.join(' / '));
+    const essence = await text(desktop, '[data-section="honshitsu"]');
+    assert.ok(essence.includes(rewritten), essence);
+    const corners = await text(desktop, '[data-corners="kantei"]');
+    assert.ok(corners?.includes('今月のお守り') && corners.includes('水晶のペンダント'), corners);
+  });
+
+  test('the printed report carries them in its text layer', async () => {
+    await input.click(await markByText(desktop, 'button', '🖨PDF鑑定書を出力'));
+    await waitForPdf(pdf);
+    // Lines break where the page does: compare without white space.
+    const printed = execFileSync('pdftotext', [pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 }).replace(/\s+/g, '');
+    for (const expected of ['干支表', '改革星', rewritten, '今月のお守り', '水晶のペンダント']) {
+      assert.ok(printed.includes(expected), `the report holds ${expected}`);
+    }
   });
 });
 

@@ -140,7 +140,8 @@ export const FORTUNE_CHECKS: Record<keyof PersistedSettings, Check> = {
   printPages: booleans,
   printSections: booleans,
   aishoLayoutId: (v) => (typeof v === 'string' && v !== '' ? accept(v) : refuse),
-  ageDisplayMode: oneOf(ageDisplayModes().map((m) => m.id)),
+  // Read when a file is checked: the core is not loaded yet when this module is.
+  ageDisplayMode: (value) => oneOf(ageDisplayModes().map((m) => m.id))(value),
   labelOverrides: objectMembers((v) => (typeof v === 'string' ? v : undefined)),
   customSections: (v) => {
     if (!Array.isArray(v)) return refuse;

@@ -3,7 +3,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { schools } from '../../core/core';
 import { meiboStore, useMeibo } from '../../records/meiboStore';
-import { BackupCard } from '../backup/BackupCard';
 import { Card } from '../shared/Card';
 import { useAppraisal } from '../shell/appraisalStore';
 import { filterCustomers, sortTable, type TableSort } from './customerFilter';
@@ -85,10 +84,6 @@ export function MeiboTab() {
             </div>
           )}
         </RegisterExchange>
-      </Card>
-      {/* Here until the settings screen takes the card in. */}
-      <Card heading="バックアップと復元">
-        <BackupCard />
       </Card>
     </>
   );

@@ -15,7 +15,9 @@ export function AgeCard() {
         onChoose={(id) => settingsStore.getState().setAgeDisplayMode(id)}
       />
       <p className="mt-4 text-xs leading-relaxed text-stone-500 dark:text-stone-400">
-        年運・100年運表・PDF鑑定書の「年齢」列に反映されます。大運の旬や年運の干支など、 算命学の計算そのものは常に節入り基準で行われます。 ※満年齢以外を選択した場合、お客様が混乱しないよう事前の説明をお勧めします。
+        年運・100年運表・PDF鑑定書の「年齢」列に反映されます。大運の旬や年運の干支など、
+        算命学の計算そのものは常に節入り基準で行われます。
+        ※満年齢以外を選択した場合、お客様が混乱しないよう事前の説明をお勧めします。
       </p>
     </Card>
   );

@@ -8,9 +8,20 @@ const TONES = {
 } as const;
 
 /** A small rounded label such as "カスタム" or "変更中". */
-export function Badge({ tone, title, children }: { tone: keyof typeof TONES; title?: string; children: ReactNode }) {
+export function Badge({
+  tone,
+  title,
+  children,
+}: {
+  tone: keyof typeof TONES;
+  title?: string;
+  children: ReactNode;
+}) {
   return (
-    <span title={title} className={`inline-block whitespace-nowrap rounded-full px-2 py-0.5 text-[11px] font-bold ${TONES[tone]}`}>
+    <span
+      title={title}
+      className={`inline-block whitespace-nowrap rounded-full px-2 py-0.5 text-[11px] font-bold ${TONES[tone]}`}
+    >
       {children}
     </span>
   );

@@ -62,7 +62,9 @@ export function ChoiceCards<T extends string>({ label, choices, current, onChoos
               </span>
               {choice.label}
             </span>
-            <span className="text-xs leading-relaxed text-stone-600 dark:text-stone-400">{choice.description}</span>
+            <span className="text-xs leading-relaxed text-stone-600 dark:text-stone-400">
+              {choice.description}
+            </span>
             {choice.sample !== undefined && (
               <span className="rounded-lg bg-stone-50 px-3 py-2 font-serif text-xs leading-relaxed text-stone-700 dark:bg-stone-900 dark:text-stone-300">
                 {choice.sample}

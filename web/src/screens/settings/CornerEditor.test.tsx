@@ -27,7 +27,9 @@ describe('shared-corner editor', () => {
     expect(canSaveCorner(title, content)).toBe(allowed);
     render(<CornerEditor />);
     fill(title, content);
-    expect((screen.getByRole('button', { name: '＋ セクションを追加' }) as HTMLButtonElement).disabled).toBe(!allowed);
+    expect((screen.getByRole('button', { name: '＋ セクションを追加' }) as HTMLButtonElement).disabled).toBe(
+      !allowed,
+    );
   });
 
   it('adds a corner to the chosen target, then clears the form', () => {
@@ -37,7 +39,13 @@ describe('shared-corner editor', () => {
     fill('  今月の開運  ', '一行目\n\n三行目');
     fireEvent.click(screen.getByRole('button', { name: '＋ セクションを追加' }));
     expect(sections()).toEqual([
-      { id: expect.any(String), target: 'sogo', title: '今月の開運', content: '一行目\n\n三行目', isEnabled: true },
+      {
+        id: expect.any(String),
+        target: 'sogo',
+        title: '今月の開運',
+        content: '一行目\n\n三行目',
+        isEnabled: true,
+      },
     ]);
     expect((titleField() as HTMLInputElement).value).toBe('');
     expect((screen.getByLabelText('鑑定文') as HTMLInputElement).checked).toBe(true);

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { CUSTOM_SECTION_TARGETS, type CustomSectionTarget } from '../../records/settingsTables';
 import { settingsStore, useSettings, type CustomSection } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
+import { cornerParagraphs, isBlankText } from '../shared/texts/cornerParagraphs';
 import { ConfirmButton } from '../shared/ConfirmButton';
 import { Badge } from './Badge';
 
@@ -22,15 +23,7 @@ const EMPTY_DRAFT: Draft = { target: 'kantei', title: '', content: '', editingId
 
 /** Title and content must both hold more than blanks. */
 export function canSaveCorner(title: string, content: string): boolean {
-  return title.trim() !== '' && content.trim() !== '';
-}
-
-/** The content's paragraphs: its lines, trimmed, without the empty ones. */
-export function cornerParagraphs(content: string): string[] {
-  return content
-    .split('\n')
-    .map((line) => line.trim())
-    .filter((line) => line !== '');
+  return !isBlankText(title) && !isBlankText(content);
 }
 
 export function targetLabel(target: string): string {
@@ -48,11 +41,16 @@ export function CornerEditor() {
     if (draft.editingId === null) {
       store.addCustomSection(draft.target, draft.title, draft.content);
     } else {
-      store.updateCustomSection(draft.editingId, { target: draft.target, title: draft.title.trim(), content: draft.content });
+      store.updateCustomSection(draft.editingId, {
+        target: draft.target,
+        title: draft.title.trim(),
+        content: draft.content,
+      });
     }
     setDraft(EMPTY_DRAFT);
   };
-  const edit = (s: CustomSection) => setDraft({ target: s.target, title: s.title, content: s.content, editingId: s.id });
+  const edit = (s: CustomSection) =>
+    setDraft({ target: s.target, title: s.title, content: s.content, editingId: s.id });
   const remove = (id: string) => {
     store.removeCustomSection(id);
     if (draft.editingId === id) setDraft(EMPTY_DRAFT);
@@ -129,7 +127,9 @@ export function CornerEditor() {
       </form>
 
       {sections.length === 0 ? (
-        <p className="mt-4 text-center text-sm text-stone-500">登録済みのカスタムセクションはまだありません</p>
+        <p className="mt-4 text-center text-sm text-stone-500">
+          登録済みのカスタムセクションはまだありません
+        </p>
       ) : (
         <ul className="mt-4 flex flex-col gap-2">
           {sections.map((s) => (

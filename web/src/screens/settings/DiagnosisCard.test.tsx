@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterAll, beforeEach, describe, expect, it } from 'vitest';
-import { diagnosisModules, defaultInput } from '../../core/core';
+import { defaultInput, defaultSchoolId, diagnosisModules } from '../../core/core';
 import { setClock } from '../../platform/clock';
 import { FORTUNE_MODULE_IDS } from '../../records/settingsTables';
 import { settingsStore, shownModules } from '../../records/settingsStore';
@@ -22,7 +22,12 @@ const card = (id: string) => document.querySelector<HTMLElement>(`[data-module="
 const preview = (id: string) => card(id).querySelector('[data-preview]')!.textContent;
 const today = { year: 2026, month: 1 };
 const firstParagraph = (id: string, withChart: boolean, tone: 'standard' | 'gentle') => {
-  const answer = diagnosisModules({ ...(withChart ? { input: defaultInput(), schoolId: 'takao-standard' } : {}), tone, today, ids: [id] });
+  const answer = diagnosisModules({
+    ...(withChart ? { input: defaultInput(), schoolId: defaultSchoolId() } : {}),
+    tone,
+    today,
+    ids: [id],
+  });
   if (!answer.ok) throw new Error(answer.error);
   return answer.value[0]?.paragraphs[0];
 };
@@ -42,13 +47,17 @@ describe('overall-diagnosis card', () => {
       '⑧ 今後の重大転機と日付 を出力',
     ]);
     expect(within(card('basicPersonality')).getByText('基本性格')).toBeTruthy();
-    within(card('basicPersonality')).getByText('陽占の中心星から導く、表に現れる人柄と行動の核。（陽占（人体星図）中心星）');
+    within(card('basicPersonality')).getByText(
+      '陽占の中心星から導く、表に現れる人柄と行動の核。（陽占（人体星図）中心星）',
+    );
   });
 
-  it('applies the user\'s term names to description and basis', () => {
+  it("applies the user's term names to description and basis", () => {
     settingsStore.getState().setLabelOverride('yosen', '表の星');
     render(<DiagnosisCard />);
-    within(card('basicPersonality')).getByText('表の星の中心星から導く、表に現れる人柄と行動の核。（表の星（人体星図）中心星）');
+    within(card('basicPersonality')).getByText(
+      '表の星の中心星から導く、表に現れる人柄と行動の核。（表の星（人体星図）中心星）',
+    );
   });
 
   it('"すべて非表示" switches all eight off and badges them; "すべて表示" brings them back', () => {
@@ -73,7 +82,10 @@ describe('overall-diagnosis card', () => {
     render(<DiagnosisCard />);
     const badge = within(card('innerEssence')).queryByText('カスタム');
     expect(badge !== null).toBe(badged);
-    if (badge) expect(badge.getAttribute('title')).toBe('共通テンプレートが書き換え済みです（旧・鑑定スタジオで編集されたもの）');
+    if (badge)
+      expect(badge.getAttribute('title')).toBe(
+        '共通テンプレートが書き換え済みです（旧・鑑定スタジオで編集されたもの）',
+      );
     expect(preview('innerEssence')).toBe(shown ?? firstParagraph('innerEssence', true, 'standard'));
   });
 
@@ -95,7 +107,10 @@ describe('overall-diagnosis card', () => {
     [true, 'gentle'],
     [false, 'standard'],
   ] as const)('previews the chart on screen (%s) in the tone %s', (withChart, tone) => {
-    if (!withChart) appraisalStore().getState().setInput({ ...defaultInput(), date: { year: 2023, month: 2, day: 29 } });
+    if (!withChart)
+      appraisalStore()
+        .getState()
+        .setInput({ ...defaultInput(), date: { year: 2023, month: 2, day: 29 } });
     appraisalStore().getState().setTone(tone);
     render(<DiagnosisCard />);
     for (const id of ['basicPersonality', 'innerEssence']) {

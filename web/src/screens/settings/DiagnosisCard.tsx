@@ -66,7 +66,11 @@ export function DiagnosisCard() {
               className={`flex flex-col gap-2 rounded-xl p-4 ring-1 ring-stone-200 dark:ring-stone-700 ${on ? '' : 'opacity-60'}`}
             >
               <div className="flex items-center gap-2">
-                <Switch label={`${m.title} を出力`} on={on} onChange={(next) => store.setOutputEnabled(id, next)} />
+                <Switch
+                  label={`${m.title} を出力`}
+                  on={on}
+                  onChange={(next) => store.setOutputEnabled(id, next)}
+                />
                 <span className="flex-1 text-sm font-bold">{m.displayTitle}</span>
                 {hasTemplate({ customTexts }, id) && (
                   <>
@@ -86,7 +90,10 @@ export function DiagnosisCard() {
                 {m.description}（{m.basis}）
               </p>
               <div className="rounded-lg bg-stone-50 px-3 py-2 dark:bg-stone-900">
-                <p data-preview className="line-clamp-2 font-serif text-xs leading-relaxed text-stone-700 dark:text-stone-300">
+                <p
+                  data-preview
+                  className="line-clamp-2 font-serif text-xs leading-relaxed text-stone-700 dark:text-stone-300"
+                >
                   {m.paragraphs[0] ?? ''}
                 </p>
               </div>
@@ -112,7 +119,9 @@ function Switch({ label, on, onChange }: { label: string; on: boolean; onChange(
       onClick={() => onChange(!on)}
       className={`relative h-5 w-9 shrink-0 rounded-full transition ${on ? 'bg-indigo-600' : 'bg-stone-300 dark:bg-stone-700'}`}
     >
-      <span className={`absolute top-0.5 h-4 w-4 rounded-full bg-white shadow transition-all ${on ? 'left-[1.125rem]' : 'left-0.5'}`} />
+      <span
+        className={`absolute top-0.5 h-4 w-4 rounded-full bg-white shadow transition-all ${on ? 'left-[1.125rem]' : 'left-0.5'}`}
+      />
     </button>
   );
 }

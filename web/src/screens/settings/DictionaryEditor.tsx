@@ -9,7 +9,13 @@ import { dictionaryStore, type DictionaryState } from '../../records/dictionaryS
 import { Card } from '../shared/Card';
 import { ConfirmButton } from '../shared/ConfirmButton';
 import { Badge } from './Badge';
-import { PARAGRAPH_MAX_LENGTH, dictionaryGroups, isCustomised, paragraphLabel, type DictionaryGroup } from './dictionaryGroups';
+import {
+  PARAGRAPH_MAX_LENGTH,
+  dictionaryGroups,
+  isCustomised,
+  paragraphLabel,
+  type DictionaryGroup,
+} from './dictionaryGroups';
 
 interface Editing {
   id: string;
@@ -25,8 +31,14 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
   useEffect(() => void store.getState().load(), [store]);
 
   const catalogue = useMemo(() => textCatalogue(), []);
-  const displayNames = useMemo(() => new Map(textVocabulary().categories.map((c) => [c.id, c.displayName])), []);
-  const groups = useMemo(() => dictionaryGroups(catalogue, displayNames, overrides), [catalogue, displayNames, overrides]);
+  const displayNames = useMemo(
+    () => new Map(textVocabulary().categories.map((c) => [c.id, c.displayName])),
+    [],
+  );
+  const groups = useMemo(
+    () => dictionaryGroups(catalogue, displayNames, overrides),
+    [catalogue, displayNames, overrides],
+  );
   // Resolved once per dictionary change, not on every keystroke in an editor.
   const resolved = useMemo(() => resolveAll(groups, overrides), [groups, overrides]);
 
@@ -44,19 +56,27 @@ export function DictionaryEditor({ store = dictionaryStore }: { store?: StoreApi
   return (
     <Card heading="鑑定文の用語辞書（星・格局など全127項目）">
       <p className="text-xs leading-relaxed text-stone-600 dark:text-stone-400">
-        各項目の解説文をあなた専用の言葉に書き換えられます。保存した瞬間に画面とPDF鑑定書へ反映され、 ブラウザ内（IndexedDB）に永続保存されます。カスタム済みの項目には
+        各項目の解説文をあなた専用の言葉に書き換えられます。保存した瞬間に画面とPDF鑑定書へ反映され、
+        ブラウザ内（IndexedDB）に永続保存されます。カスタム済みの項目には
         <Badge tone="amber">カスタム</Badge>
         バッジが付きます。
       </p>
       {status === 'loading' && <p className="mt-3 text-sm text-stone-500">読み込み中…</p>}
       {error !== null && (
-        <p role="alert" className="mt-3 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 ring-1 ring-rose-200 dark:bg-rose-950 dark:text-rose-300 dark:ring-rose-900">
+        <p
+          role="alert"
+          className="mt-3 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 ring-1 ring-rose-200 dark:bg-rose-950 dark:text-rose-300 dark:ring-rose-900"
+        >
           {error}
         </p>
       )}
       <div className="mt-4 flex flex-col gap-2">
         {groups.map((group) => (
-          <details key={group.id} data-category={group.id} className="group rounded-xl ring-1 ring-stone-200 dark:ring-stone-700">
+          <details
+            key={group.id}
+            data-category={group.id}
+            className="group rounded-xl ring-1 ring-stone-200 dark:ring-stone-700"
+          >
             <summary className="flex cursor-pointer list-none items-center gap-2 px-4 py-3 text-sm font-bold [&::-webkit-details-marker]:hidden">
               <span aria-hidden="true" className="text-xs text-stone-400 transition group-open:rotate-90">
                 ▶
@@ -113,7 +133,17 @@ interface RowProps {
   onReset(): void;
 }
 
-function DictionaryRow({ entry, custom, resolved, editing, onOpen, onChange, onCancel, onSave, onReset }: RowProps) {
+function DictionaryRow({
+  entry,
+  custom,
+  resolved,
+  editing,
+  onOpen,
+  onChange,
+  onCancel,
+  onSave,
+  onReset,
+}: RowProps) {
   return (
     <div data-entry={entry.id} className="px-4 py-3">
       <div className="flex flex-wrap items-center gap-2">
@@ -128,10 +158,14 @@ function DictionaryRow({ entry, custom, resolved, editing, onOpen, onChange, onC
             ✎ 書き換える
           </button>
         )}
-        {custom && <ConfirmButton label="標準に戻す" confirmLabel="本当に戻す？（もう一度押す）" onConfirm={onReset} />}
+        {custom && (
+          <ConfirmButton label="標準に戻す" confirmLabel="本当に戻す？（もう一度押す）" onConfirm={onReset} />
+        )}
       </div>
       {editing === null ? (
-        <div className={`mt-2 flex flex-col gap-1.5 text-xs leading-relaxed ${custom ? 'text-stone-800 dark:text-stone-200' : 'text-stone-500 dark:text-stone-400'}`}>
+        <div
+          className={`mt-2 flex flex-col gap-1.5 text-xs leading-relaxed ${custom ? 'text-stone-800 dark:text-stone-200' : 'text-stone-500 dark:text-stone-400'}`}
+        >
           {resolved.map((p, i) => (
             <p key={i}>{p}</p>
           ))}
@@ -142,7 +176,10 @@ function DictionaryRow({ entry, custom, resolved, editing, onOpen, onChange, onC
             const fieldId = `dict-${entry.id}-${i}`;
             return (
               <div key={i}>
-                <label htmlFor={fieldId} className="mb-1 block text-xs font-bold text-stone-500 dark:text-stone-400">
+                <label
+                  htmlFor={fieldId}
+                  className="mb-1 block text-xs font-bold text-stone-500 dark:text-stone-400"
+                >
                   {paragraphLabel(i, editing.paragraphs.length)}
                 </label>
                 <textarea
@@ -151,7 +188,11 @@ function DictionaryRow({ entry, custom, resolved, editing, onOpen, onChange, onC
                   maxLength={PARAGRAPH_MAX_LENGTH}
                   value={text}
                   onChange={(e) =>
-                    onChange(editing.paragraphs.map((p, j) => (j === i ? e.target.value.slice(0, PARAGRAPH_MAX_LENGTH) : p)))
+                    onChange(
+                      editing.paragraphs.map((p, j) =>
+                        j === i ? e.target.value.slice(0, PARAGRAPH_MAX_LENGTH) : p,
+                      ),
+                    )
                   }
                   className="w-full rounded-lg border border-stone-300 bg-white px-3 py-2 text-sm leading-relaxed dark:border-stone-700 dark:bg-stone-900"
                 />

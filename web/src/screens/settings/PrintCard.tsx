@@ -19,7 +19,9 @@ function CheckRow({
   onChange?(checked: boolean): void;
 }) {
   return (
-    <label className={`flex items-start gap-3 rounded-lg px-3 py-2 ring-1 ring-stone-200 dark:ring-stone-700 ${disabled ? 'bg-stone-50 dark:bg-stone-900' : ''}`}>
+    <label
+      className={`flex items-start gap-3 rounded-lg px-3 py-2 ring-1 ring-stone-200 dark:ring-stone-700 ${disabled ? 'bg-stone-50 dark:bg-stone-900' : ''}`}
+    >
       <input
         type="checkbox"
         className="mt-1"
@@ -32,7 +34,9 @@ function CheckRow({
           {label}
           {badge !== undefined && <Badge tone="stone">{badge}</Badge>}
         </span>
-        {description !== undefined && <span className="block text-xs text-stone-500 dark:text-stone-400">{description}</span>}
+        {description !== undefined && (
+          <span className="block text-xs text-stone-500 dark:text-stone-400">{description}</span>
+        )}
       </span>
     </label>
   );
@@ -69,7 +73,8 @@ export function PrintCard() {
             ))}
           </div>
           <p className={note}>
-            総合診断（8大モジュール）のON/OFFは下の「鑑定スタジオ」で選べます。 葉番号はONのページだけで自動的に振り直されます。
+            総合診断（8大モジュール）のON/OFFは下の「鑑定スタジオ」で選べます。
+            葉番号はONのページだけで自動的に振り直されます。
           </p>
         </div>
         <div>

@@ -15,7 +15,8 @@ afterEach(() => {
   appraisalStore().getState().setTone('standard');
 });
 
-const cardOf = (heading: string) => screen.getByRole('heading', { level: 2, name: heading }).closest('section')!;
+const cardOf = (heading: string) =>
+  screen.getByRole('heading', { level: 2, name: heading }).closest('section')!;
 
 // The whole page renders every card; on a busy machine that takes a while.
 describe('settings page', { timeout: 20000 }, () => {
@@ -23,6 +24,7 @@ describe('settings page', { timeout: 20000 }, () => {
     render(<SettingsTab />);
     await screen.findAllByText('✎ 書き換える');
     expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual([
+      'バックアップと復元',
       'アプリのアップデート',
       'サポート・お問い合わせ',
       '鑑定文の文体',
@@ -34,7 +36,9 @@ describe('settings page', { timeout: 20000 }, () => {
       '鑑定文の用語辞書（星・格局など全127項目）',
     ]);
     // Outside the desktop program there is no updater.
-    within(cardOf('アプリのアップデート')).getByText('アップデート機能はデスクトップアプリ版でのみ利用できます。');
+    within(cardOf('アプリのアップデート')).getByText(
+      'アップデート機能はデスクトップアプリ版でのみ利用できます。',
+    );
   });
 
   it.each([
@@ -49,9 +53,37 @@ describe('settings page', { timeout: 20000 }, () => {
     expect(radios.getAllByRole('radio')).toHaveLength(3);
     fireEvent.click(radios.getByRole('radio', { name: new RegExp(`^${label}`) }));
     expect(current()).toBe(id);
-    expect(radios.getAllByRole('radio').filter((r) => r.getAttribute('aria-checked') === 'true')).toHaveLength(1);
-    expect(radios.getByRole('radio', { name: new RegExp(`^${label}`) }).getAttribute('aria-checked')).toBe('true');
+    expect(
+      radios.getAllByRole('radio').filter((r) => r.getAttribute('aria-checked') === 'true'),
+    ).toHaveLength(1);
+    expect(radios.getByRole('radio', { name: new RegExp(`^${label}`) }).getAttribute('aria-checked')).toBe(
+      'true',
+    );
     await screen.findAllByText('✎ 書き換える'); // the dictionary has loaded
+  });
+
+  it.each([
+    [
+      '鑑定文の文体',
+      '文体は鑑定書の画面表示とPDFの両方に即時反映されます。文体別の書き分けは 鑑定文の全項目と総合診断の全モジュールに対応済みです （バイオリズム・重要人物・重大転機は、年数や点数などの事実部分は共通のまま 助言の文だけが文体で変わります）。 個別に書き換えた鑑定文（ユーザー辞書・カルテ）は文体設定より常に優先されます。',
+    ],
+    [
+      '年齢の表示基準',
+      '年運・100年運表・PDF鑑定書の「年齢」列に反映されます。大運の旬や年運の干支など、 算命学の計算そのものは常に節入り基準で行われます。 ※満年齢以外を選択した場合、お客様が混乱しないよう事前の説明をお勧めします。',
+    ],
+    [
+      '表示名（用語）のカスタマイズ',
+      'お使いの流派・教室の呼び方に合わせて用語を書き換えられます。空欄にすると標準に戻ります。 変更は画面とPDF鑑定書の両方に即時反映されます。',
+    ],
+    [
+      'PDF鑑定書に印刷する項目',
+      '総合診断（8大モジュール）のON/OFFは下の「鑑定スタジオ」で選べます。 葉番号はONのページだけで自動的に振り直されます。',
+    ],
+    ['PDF鑑定書に印刷する項目', 'すべてOFFにすると鑑定文のページ自体が出力されません。'],
+  ])('%s says exactly its note', async (heading, note) => {
+    render(<SettingsTab />);
+    expect(within(cardOf(heading)).getByText(note, { normalizer: (t) => t }).textContent).toBe(note);
+    await screen.findAllByText('✎ 書き換える');
   });
 
   it('moves through a radio group with the arrow keys', () => {
@@ -68,7 +100,9 @@ describe('settings page', { timeout: 20000 }, () => {
 
   it('shows each tone with its description and sample', () => {
     render(<SettingsTab />);
-    const assertive = within(screen.getByRole('radiogroup', { name: '鑑定文の文体' })).getAllByRole('radio')[1]!;
+    const assertive = within(screen.getByRole('radiogroup', { name: '鑑定文の文体' })).getAllByRole(
+      'radio',
+    )[1]!;
     expect(assertive.textContent).toBe(
       '断定調（プロ鑑定師）言い切り型のプロ鑑定師口調。鑑定の重みと説得力を重視。「覚悟を決めなさい——拠り所は外にはなく、自分の腕の中にあります。」',
     );
@@ -78,7 +112,13 @@ describe('settings page', { timeout: 20000 }, () => {
 describe('support card', () => {
   it.each([
     ['アドレスをコピー', () => SUPPORT_EMAIL],
-    ['診断情報をコピー', () => expect.stringMatching(/^── HOSHIDO 診断情報（お問い合わせに添付してください）──\nアプリバージョン: 不明\nOS: .+\n日時: \d{4}\/\d{1,2}\/\d{1,2} \d{1,2}:\d\d:\d\d$/)],
+    [
+      '診断情報をコピー',
+      () =>
+        expect.stringMatching(
+          /^── HOSHIDO 診断情報（お問い合わせに添付してください）──\nアプリバージョン: 不明\nOS: .+\n日時: \d{4}\/\d{1,2}\/\d{1,2} \d{1,2}:\d\d:\d\d$/,
+        ),
+    ],
   ])('"%s" copies and confirms for 2,000 ms', async (label, expected) => {
     vi.useFakeTimers();
     const writeText = vi.fn(async () => undefined);
@@ -96,7 +136,10 @@ describe('support card', () => {
   });
 
   it('ignores a clipboard that refuses', async () => {
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new Error('denied')) }, configurable: true });
+    Object.defineProperty(navigator, 'clipboard', {
+      value: { writeText: () => Promise.reject(new Error('denied')) },
+      configurable: true,
+    });
     render(<SupportCard />);
     await act(async () => {
       fireEvent.click(screen.getByRole('button', { name: 'アドレスをコピー' }));

@@ -2,7 +2,7 @@
 // change takes effect at once and is saved at once; there is no "apply".
 import type { ComponentType } from 'react';
 import { AgeCard } from './AgeCard';
-import { BackupCardSlot } from './BackupCardSlot';
+import { BackupSettingsCard } from './BackupSettingsCard';
 import { CornerEditor } from './CornerEditor';
 import { DiagnosisCard } from './DiagnosisCard';
 import { DictionaryEditor } from './DictionaryEditor';
@@ -13,7 +13,7 @@ import { ToneCard } from './ToneCard';
 import { UpdateCard } from './UpdateCard';
 
 const SETTINGS_CARDS: readonly ComponentType[] = [
-  BackupCardSlot,
+  BackupSettingsCard,
   UpdateCard,
   SupportCard,
   ToneCard,

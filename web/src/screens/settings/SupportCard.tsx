@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { now } from '../../platform/clock';
 import { Card } from '../shared/Card';
-import { useAppVersion } from './appVersion';
+import { useUpdateCard } from '../../app/update/updateCardStore';
 import { diagnosticText } from './diagnosticText';
 import { SUPPORT_EMAIL } from './supportAddress';
 
@@ -12,7 +12,9 @@ const button =
   'rounded-lg px-3 py-1.5 text-xs font-bold ring-1 ring-stone-300 hover:bg-stone-100 dark:ring-stone-700 dark:hover:bg-stone-800';
 
 export function SupportCard() {
-  const version = useAppVersion();
+  const version = useUpdateCard((s) => s.appVersion);
+  const loadVersion = useUpdateCard((s) => s.loadVersion);
+  useEffect(() => void loadVersion(), [loadVersion]);
   const [copied, setCopied] = useState<Copied>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(timer.current), []);
@@ -28,7 +30,7 @@ export function SupportCard() {
     timer.current = setTimeout(() => setCopied(null), COPIED_MS);
   };
   const diagnostics = () =>
-    diagnosticText({ version: version ?? null, userAgent: navigator.userAgent || null, at: new Date(now()) });
+    diagnosticText({ version, userAgent: navigator.userAgent || null, at: new Date(now()) });
 
   return (
     <Card heading="サポート・お問い合わせ">

@@ -29,7 +29,9 @@ describe('terminology card', () => {
     ]);
     expect(field('nikkan').placeholder).toBe('標準: 日干');
     expect(row('star:天将星').textContent).toContain('例: 帝旺');
-    screen.getByText('四柱推命の十二運星（胎・養・長生…）で呼び替えたい場合はヒントの対応を参考にしてください。');
+    screen.getByText(
+      '四柱推命の十二運星（胎・養・長生…）で呼び替えたい場合はヒントの対応を参考にしてください。',
+    );
   });
 
   it.each([
@@ -45,7 +47,11 @@ describe('terminology card', () => {
     expect(shown()).toBe(label);
     const changed = Object.keys(stored).length > 0;
     expect(within(row(key)).queryByText('変更中') !== null).toBe(changed);
-    expect(within(row(key)).getByText(key === 'nikkan' ? '日干' : '天将星').className.includes('line-through')).toBe(changed);
+    expect(
+      within(row(key))
+        .getByText(key === 'nikkan' ? '日干' : '天将星')
+        .className.includes('line-through'),
+    ).toBe(changed);
   });
 
   it('changes nothing while typing, only on leaving the field', () => {

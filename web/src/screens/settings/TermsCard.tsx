@@ -21,7 +21,8 @@ export function TermsCard() {
     <Card heading="表示名（用語）のカスタマイズ">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <p className="max-w-2xl text-xs leading-relaxed text-stone-600 dark:text-stone-400">
-          お使いの流派・教室の呼び方に合わせて用語を書き換えられます。空欄にすると標準に戻ります。 変更は画面とPDF鑑定書の両方に即時反映されます。
+          お使いの流派・教室の呼び方に合わせて用語を書き換えられます。空欄にすると標準に戻ります。
+          変更は画面とPDF鑑定書の両方に即時反映されます。
         </p>
         {count > 0 && (
           <ConfirmButton
@@ -41,7 +42,11 @@ export function TermsCard() {
             {definitions
               .filter((d) => d.group === group.id)
               .map((d) => (
-                <TermRow key={d.key} definition={d} stored={Object.hasOwn(overrides, d.key) ? overrides[d.key] : undefined} />
+                <TermRow
+                  key={d.key}
+                  definition={d}
+                  stored={Object.hasOwn(overrides, d.key) ? overrides[d.key] : undefined}
+                />
               ))}
           </div>
         </section>
@@ -70,10 +75,14 @@ function TermRow({ definition, stored }: { definition: TermDefinition; stored: s
   return (
     <div className="flex items-center gap-3" data-term={definition.key}>
       <label htmlFor={fieldId} className="w-40 shrink-0">
-        <span className={`block text-sm ${changed ? 'text-stone-400 line-through dark:text-stone-500' : 'font-bold'}`}>
+        <span
+          className={`block text-sm ${changed ? 'text-stone-400 line-through dark:text-stone-500' : 'font-bold'}`}
+        >
           {definition.defaultLabel}
         </span>
-        {definition.hint !== '' && <span className="block text-[11px] text-stone-500 dark:text-stone-400">{definition.hint}</span>}
+        {definition.hint !== '' && (
+          <span className="block text-[11px] text-stone-500 dark:text-stone-400">{definition.hint}</span>
+        )}
       </label>
       <input
         id={fieldId}

@@ -29,9 +29,18 @@ export function ToneCard() {
   }));
   return (
     <Card heading="鑑定文の文体">
-      <ChoiceCards label="鑑定文の文体" choices={choices} current={tone} onChoose={(id) => appraisalStore().getState().setTone(id)} />
+      <ChoiceCards
+        label="鑑定文の文体"
+        choices={choices}
+        current={tone}
+        onChoose={(id) => appraisalStore().getState().setTone(id)}
+      />
       <p className="mt-4 text-xs leading-relaxed text-stone-500 dark:text-stone-400">
-        文体は鑑定書の画面表示とPDFの両方に即時反映されます。文体別の書き分けは 鑑定文の全項目と総合診断の全モジュールに対応済みです （バイオリズム・重要人物・重大転機は、年数や点数などの事実部分は共通のまま 助言の文だけが文体で変わります）。 個別に書き換えた鑑定文（ユーザー辞書・カルテ）は文体設定より常に優先されます。
+        文体は鑑定書の画面表示とPDFの両方に即時反映されます。文体別の書き分けは
+        鑑定文の全項目と総合診断の全モジュールに対応済みです
+        （バイオリズム・重要人物・重大転機は、年数や点数などの事実部分は共通のまま
+        助言の文だけが文体で変わります）。
+        個別に書き換えた鑑定文（ユーザー辞書・カルテ）は文体設定より常に優先されます。
       </p>
     </Card>
   );

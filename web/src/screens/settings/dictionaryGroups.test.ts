@@ -32,7 +32,10 @@ describe('dictionary groups', () => {
   const names = new Map([['center', '中心星の解説（本質・性格）']]);
 
   it('keeps six categories in their order, catalogue order inside, and counts blank rewrites as custom', () => {
-    const groups = dictionaryGroups(catalogue, names, { 'center:石門星': ['', '  '], 'yosen:north:貫索星': ['x'] });
+    const groups = dictionaryGroups(catalogue, names, {
+      'center:石門星': ['', '  '],
+      'yosen:north:貫索星': ['x'],
+    });
     expect(groups.map((g) => g.id)).toEqual(['center', 'jusei', 'gogyo', 'kakukyoku', 'nikkan', 'ihouho']);
     expect(groups[0]).toMatchObject({ displayName: '中心星の解説（本質・性格）', customCount: 1 });
     expect(groups[0]?.entries.map((e) => e.id)).toEqual(['center:貫索星', 'center:石門星']);

@@ -38,7 +38,11 @@ export function dictionaryGroups(
   });
 }
 
-const LEADING_PARAGRAPH_LABELS = ['第1段落（関係性・本質）', '第2段落（シーン別の現れ方）', '第3段落（処方箋）'];
+const LEADING_PARAGRAPH_LABELS = [
+  '第1段落（関係性・本質）',
+  '第2段落（シーン別の現れ方）',
+  '第3段落（処方箋）',
+];
 
 /** The label over the index-th of count paragraphs being edited. */
 export function paragraphLabel(index: number, count: number): string {

@@ -16,7 +16,9 @@ export function withSettingsScreen(): void {
     // The content merge script is plain JavaScript outside the page. Tests run
     // from web/; under jsdom the module URL is not a file URL.
     const merge = pathToFileURL(resolve(process.cwd(), '../tools/content/bundle.mjs')).href;
-    const { loadBundle } = (await import(/* @vite-ignore */ merge)) as { loadBundle: (dir: string) => unknown };
+    const { loadBundle } = (await import(/* @vite-ignore */ merge)) as {
+      loadBundle: (dir: string) => unknown;
+    };
     const bundle = loadBundle(resolve(process.cwd(), '../content'));
     expect(installTextBundle(JSON.stringify(bundle))).toEqual({ ok: true });
     installed = true;

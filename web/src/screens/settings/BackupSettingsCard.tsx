@@ -1,0 +1,10 @@
+import { BackupCard } from '../backup/BackupCard';
+import { Card } from '../shared/Card';
+
+export function BackupSettingsCard() {
+  return (
+    <Card heading="バックアップと復元">
+      <BackupCard />
+    </Card>
+  );
+}
