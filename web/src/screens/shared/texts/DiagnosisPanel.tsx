@@ -12,6 +12,19 @@ const EDITOR_NOTE =
 
 export const fortuneKey = (moduleId: string) => `fortune:${moduleId}`;
 
+// The chart tab and the report compose the same modules for one chart: the last answer is reused.
+let lastModules:
+  | {
+      meishiki: ChartBundle['meishiki'];
+      tone: string;
+      idsKey: string;
+      ageDisplayMode: string;
+      customTexts: Record<string, string[]>;
+      labelOverrides: Record<string, string>;
+      modules: ModuleView[];
+    }
+  | undefined;
+
 /** The switched-on diagnosis modules of the chart, composed by the core with templates, tone and terms. */
 export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
   const settings = useSettings((s) => s);
@@ -21,6 +34,18 @@ export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
   const idsKey = ids.join();
   return useMemo(() => {
     if (ids.length === 0) return [];
+    const cached = lastModules;
+    if (
+      cached &&
+      cached.meishiki === meishiki &&
+      cached.tone === tone &&
+      cached.idsKey === idsKey &&
+      cached.ageDisplayMode === settings.ageDisplayMode &&
+      cached.customTexts === settings.customTexts &&
+      cached.labelOverrides === settings.labelOverrides
+    ) {
+      return cached.modules;
+    }
     const today = todayInJapan();
     const answer = diagnosisModules({
       input: meishiki.input,
@@ -32,7 +57,17 @@ export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
       labelOverrides: settings.labelOverrides,
       ids,
     });
-    return answer.ok ? answer.value : [];
+    const modules = answer.ok ? answer.value : [];
+    lastModules = {
+      meishiki,
+      tone,
+      idsKey,
+      ageDisplayMode: settings.ageDisplayMode,
+      customTexts: settings.customTexts,
+      labelOverrides: settings.labelOverrides,
+      modules,
+    };
+    return modules;
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [meishiki, tone, idsKey, settings.ageDisplayMode, settings.customTexts, settings.labelOverrides]);
 }
@@ -67,7 +102,10 @@ export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
                 <ClientOnlyBadge tooltip={clientOnlyTooltip(record.name)} />
               ) : (
                 module.isCustom && (
-                  <span title="共通テンプレートが書き換えられた文章です" className="rounded bg-stone-200 px-1.5 py-0.5 text-[10px] font-bold text-stone-600 dark:bg-stone-700 dark:text-stone-200">
+                  <span
+                    title="共通テンプレートが書き換えられた文章です"
+                    className="rounded bg-stone-200 px-1.5 py-0.5 text-[10px] font-bold text-stone-600 dark:bg-stone-700 dark:text-stone-200"
+                  >
                     カスタム
                   </span>
                 )
@@ -106,7 +144,10 @@ export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
                 }}
               />
             ) : (
-              <Lines text={shown} className="mt-2 border-l-2 border-stone-200 pl-4 text-[14px] leading-[1.95] text-stone-800 dark:border-stone-700 dark:text-stone-200" />
+              <Lines
+                text={shown}
+                className="mt-2 border-l-2 border-stone-200 pl-4 text-[14px] leading-[1.95] text-stone-800 dark:border-stone-700 dark:text-stone-200"
+              />
             )}
           </article>
         );
