@@ -10,3 +10,16 @@ function(embed_file OUT INPUT SYMBOL)
     COMMENT "Embedding ${INPUT}"
     VERBATIM)
 endfunction()
+
+# solar_term_rows(<out.cpp> <solar_terms.json>): writes a C++ source defining
+#   extern const std::span<const engine::SolarTermRow> solarTermRows;
+# (namespace hoshido::embedded), the table's rows in file order.
+function(solar_term_rows OUT INPUT)
+  add_custom_command(
+    OUTPUT ${OUT}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${INPUT} -DOUTPUT=${OUT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/SolarTermRowsScript.cmake
+    DEPENDS ${INPUT} ${CMAKE_SOURCE_DIR}/cmake/SolarTermRowsScript.cmake
+    COMMENT "Compiling the solar-term table ${INPUT}"
+    VERBATIM)
+endfunction()

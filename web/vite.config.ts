@@ -48,7 +48,14 @@ const routePages: Plugin = {
   },
 };
 
+// The support e-mail address shown on the settings screen is a build setting.
+const supportEmail = process.env.HOSHIDO_SUPPORT_EMAIL || 'support@hoshido.app';
+if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(supportEmail)) {
+  throw new Error(`HOSHIDO_SUPPORT_EMAIL is not an e-mail address: ${supportEmail}`);
+}
+
 export default defineConfig({
+  define: { __HOSHIDO_SUPPORT_EMAIL__: JSON.stringify(supportEmail) },
   plugins: [fontFamilyNames, react(), tailwindcss(), preloadKana, routePages],
   resolve: {
     alias: { '@core-wasm': resolve(wasmDir, 'hoshido-core.mjs') },

@@ -18,7 +18,7 @@
 #include "engine/calendar.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
-#include "texts/chart_json.hpp"
+#include "api/calls.hpp"
 #include "texts/install.hpp"
 #include "texts/interpretation.hpp"
 
@@ -139,7 +139,7 @@ void BM_ChartBundleJson(benchmark::State& state) {
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    std::string text = texts::chartBundleJson(requests[i++ % requests.size()]);
+    std::string text = api::callJson("chartBundle", requests[i++ % requests.size()]);
     benchmark::DoNotOptimize(text);
   }
 }

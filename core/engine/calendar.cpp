@@ -1,4 +1,5 @@
 #include "engine/calendar.hpp"
+#include "engine/solar_term_rows.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -10,7 +11,7 @@
 #include "engine/insen.hpp"
 
 namespace hoshido::embedded {
-extern const std::string_view solarTermsJson;
+extern const std::span<const hoshido::engine::SolarTermRow> solarTermRows;
 }
 
 namespace hoshido::engine {
@@ -90,31 +91,12 @@ std::optional<std::int64_t> parseIsoInstant(std::string_view text) {
   return ms;
 }
 
-CalendarIndex buildCalendarIndex(std::string_view calendarJson) {
-  const nlohmann::json data = nlohmann::json::parse(calendarJson, nullptr, /*allow_exceptions=*/false);
-  if (!data.is_object() || !data.contains("years") || !data["years"].is_array()) formatError();
+namespace {
+
+// Sorts the points, refuses two on one instant and picks out the 立春 entries.
+CalendarIndex indexOf(std::vector<SolarTermPoint> points) {
   CalendarIndex index;
-  index.points.reserve(data["years"].size() * 12);
-  for (const auto& yearRecord : data["years"]) {
-    if (!yearRecord.is_object() || !yearRecord.contains("year") || !yearRecord["year"].is_number_integer() ||
-        !yearRecord.contains("setsuiri") || !yearRecord["setsuiri"].is_array()) {
-      formatError();
-    }
-    const int calendarYear = yearRecord["year"].get<int>();
-    for (const auto& entry : yearRecord["setsuiri"]) {
-      if (!entry.is_object() || !entry.contains("at") || !entry.contains("sekki") || !entry["sekki"].is_string() ||
-          !entry.contains("monthShi") || !entry["monthShi"].is_number_integer()) {
-        formatError();
-      }
-      const nlohmann::json& at = entry["at"];
-      const std::string atText = at.is_string() ? at.get<std::string>() : at.dump();
-      const std::optional<std::int64_t> atMs = at.is_string() ? parseIsoInstant(atText) : std::nullopt;
-      if (!atMs) throw EngineError("暦データの日時が不正です: " + atText);
-      const int monthShi = entry["monthShi"].get<int>();
-      if (monthShi < 0 || monthShi > 11) formatError();
-      index.points.push_back({*atMs, monthShi, entry["sekki"].get<std::string>(), calendarYear});
-    }
-  }
+  index.points = std::move(points);
   std::stable_sort(index.points.begin(), index.points.end(),
                    [](const SolarTermPoint& a, const SolarTermPoint& b) { return a.atMs < b.atMs; });
   for (std::size_t i = 1; i < index.points.size(); ++i) {
@@ -127,12 +109,57 @@ CalendarIndex buildCalendarIndex(std::string_view calendarJson) {
   return index;
 }
 
+std::int64_t instantOf(std::string_view atText) {
+  const std::optional<std::int64_t> atMs = parseIsoInstant(atText);
+  if (!atMs) throw EngineError("暦データの日時が不正です: " + std::string(atText));
+  return *atMs;
+}
+
+}  // namespace
+
+CalendarIndex buildCalendarIndex(std::string_view calendarJson) {
+  const nlohmann::json data = nlohmann::json::parse(calendarJson, nullptr, /*allow_exceptions=*/false);
+  if (!data.is_object() || !data.contains("years") || !data["years"].is_array()) formatError();
+  std::vector<SolarTermPoint> points;
+  points.reserve(data["years"].size() * 12);
+  for (const auto& yearRecord : data["years"]) {
+    if (!yearRecord.is_object() || !yearRecord.contains("year") || !yearRecord["year"].is_number_integer() ||
+        !yearRecord.contains("setsuiri") || !yearRecord["setsuiri"].is_array()) {
+      formatError();
+    }
+    const int calendarYear = yearRecord["year"].get<int>();
+    for (const auto& entry : yearRecord["setsuiri"]) {
+      if (!entry.is_object() || !entry.contains("at") || !entry.contains("sekki") || !entry["sekki"].is_string() ||
+          !entry.contains("monthShi") || !entry["monthShi"].is_number_integer()) {
+        formatError();
+      }
+      const nlohmann::json& at = entry["at"];
+      if (!at.is_string()) throw EngineError("暦データの日時が不正です: " + at.dump());
+      const std::int64_t atMs = instantOf(at.get<std::string>());
+      const int monthShi = entry["monthShi"].get<int>();
+      if (monthShi < 0 || monthShi > 11) formatError();
+      points.push_back({atMs, monthShi, entry["sekki"].get<std::string>(), calendarYear});
+    }
+  }
+  return indexOf(std::move(points));
+}
+
+CalendarIndex buildCalendarIndex(std::span<const SolarTermRow> rows) {
+  std::vector<SolarTermPoint> points;
+  points.reserve(rows.size());
+  for (const SolarTermRow& row : rows) {
+    if (row.monthShi < 0 || row.monthShi > 11) formatError();
+    points.push_back({instantOf(row.at), row.monthShi, row.sekki, row.calendarYear});
+  }
+  return indexOf(std::move(points));
+}
+
 const CalendarIndex& calendarIndex() {
   // call_once leaves the flag unset when the build throws, so a failed build
   // is tried again on the next call.
   static std::once_flag once;
   static CalendarIndex index;
-  std::call_once(once, [] { index = buildCalendarIndex(embedded::solarTermsJson); });
+  std::call_once(once, [] { index = buildCalendarIndex(embedded::solarTermRows); });
   return index;
 }
 

@@ -52,8 +52,7 @@ void write(W& w, const FortuneAt& at) {
 }
 
 template <JsonWriter W>
-void write(W& w, const FortuneRow& row) {
-  w.beginObject();
+void writeMembers(W& w, const FortuneRow& row) {
   member(w, "kanshi", row.kanshi);
   optionalMember(w, "at", row.at);
   optionalMember(w, "startAge", row.startAge);
@@ -61,6 +60,12 @@ void write(W& w, const FortuneRow& row) {
   member(w, "jusei", row.jusei);
   member(w, "isohou", row.isohou);
   member(w, "isTenchusatsu", row.isTenchusatsu);
+}
+
+template <JsonWriter W>
+void write(W& w, const FortuneRow& row) {
+  w.beginObject();
+  writeMembers(w, row);
   w.endObject();
 }
 
@@ -138,11 +143,16 @@ void write(W& w, const MonthCalendar& cal) {
 }
 
 template <JsonWriter W>
-void write(W& w, const StrongestInteraction& s) {
-  w.beginObject();
+void writeMembers(W& w, const StrongestInteraction& s) {
   member(w, "name", s.name());
   member(w, "category", s.category());
   member(w, "against", s.against());
+}
+
+template <JsonWriter W>
+void write(W& w, const StrongestInteraction& s) {
+  w.beginObject();
+  writeMembers(w, s);
   w.endObject();
 }
 
@@ -246,20 +256,9 @@ HOSHIDO_WRITE_FOR_BOTH(BoardOverlap)
 HOSHIDO_WRITE_FOR_BOTH(PieSlice)
 HOSHIDO_WRITE_FOR_BOTH(Aisho)
 #undef HOSHIDO_WRITE_FOR_BOTH
-
-Json toJson(const Interaction& interaction) { return treeOf(interaction); }
-Json toJson(const InteractionList& list) { return treeOf(list); }
-Json toJson(const BranchMatch& match) { return treeOf(match); }
-Json toJson(const FortuneRow& row) { return treeOf(row); }
-Json toJson(const std::vector<FortuneRow>& rows) { return treeOf(rows); }
-Json toJson(const Daiun& daiun) { return treeOf(daiun); }
-Json toJson(const HundredYearRow& row) { return treeOf(row); }
-Json toJson(const MonthCalendar& calendar) { return treeOf(calendar); }
-Json toJson(const StrongestInteraction& strongest) { return treeOf(strongest); }
-Json toJson(const Point& point) { return treeOf(point); }
-Json toJson(const Board& board) { return treeOf(board); }
-Json toJson(const BoardOverlap& overlap) { return treeOf(overlap); }
-Json toJson(const PieSlice& slice) { return treeOf(slice); }
-Json toJson(const Aisho& aisho) { return treeOf(aisho); }
+template void writeMembers(JsonTreeWriter&, const FortuneRow&);
+template void writeMembers(JsonTextWriter&, const FortuneRow&);
+template void writeMembers(JsonTreeWriter&, const StrongestInteraction&);
+template void writeMembers(JsonTextWriter&, const StrongestInteraction&);
 
 }  // namespace hoshido::engine

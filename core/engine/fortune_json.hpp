@@ -9,6 +9,7 @@
 #include "engine/aisho.hpp"
 #include "engine/fortune.hpp"
 #include "engine/isouhou.hpp"
+#include "engine/json_tree_writer.hpp"
 #include "engine/json_writer.hpp"
 #include "engine/uchuban.hpp"
 
@@ -16,25 +17,10 @@ namespace hoshido::engine {
 
 using Json = nlohmann::ordered_json;
 
-// {kind, detail?, pillars?}: pillars, when the record names chart pillars,
-// reads "guest" followed by them.
-Json toJson(const Interaction& interaction);
-Json toJson(const InteractionList& list);
-Json toJson(const BranchMatch& match);
-Json toJson(const FortuneRow& row);
-Json toJson(const std::vector<FortuneRow>& rows);
-Json toJson(const Daiun& daiun);
-Json toJson(const HundredYearRow& row);
-Json toJson(const MonthCalendar& calendar);
-Json toJson(const StrongestInteraction& strongest);
-Json toJson(const Point& point);
-Json toJson(const Board& board);
-Json toJson(const BoardOverlap& overlap);
-Json toJson(const PieSlice& slice);
-Json toJson(const Aisho& aisho);
-
-// The same records written member by member through any JsonWriter; toJson
-// is their tree form. Instantiated for JsonTreeWriter and JsonTextWriter.
+// The records written member by member through any JsonWriter; toJson
+// (json_tree_writer.hpp) is their tree form. Instantiated for JsonTreeWriter
+// and JsonTextWriter. An interaction is {kind, detail?, pillars?}: pillars,
+// when the record names chart pillars, reads "guest" followed by them.
 template <JsonWriter W> void write(W& w, const Interaction& interaction);
 template <JsonWriter W> void write(W& w, const BranchMatch& match);
 template <JsonWriter W> void write(W& w, const FortuneRow& row);
@@ -47,5 +33,10 @@ template <JsonWriter W> void write(W& w, const Board& board);
 template <JsonWriter W> void write(W& w, const BoardOverlap& overlap);
 template <JsonWriter W> void write(W& w, const PieSlice& slice);
 template <JsonWriter W> void write(W& w, const Aisho& aisho);
+
+// The members of a row or a headline without the braces, for answers that
+// add members of their own after them.
+template <JsonWriter W> void writeMembers(W& w, const FortuneRow& row);
+template <JsonWriter W> void writeMembers(W& w, const StrongestInteraction& strongest);
 
 }  // namespace hoshido::engine

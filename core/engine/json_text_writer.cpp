@@ -1,6 +1,8 @@
 #include "engine/json_text_writer.hpp"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 
@@ -38,6 +40,17 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     if ((p[k] & 0xC0) != 0x80) return 0;
   }
   return length;
+}
+
+// Whether none of eight bytes needs a look: no control character, quote,
+// backslash or byte of 0x80 and above (the usual test for a zero byte,
+// applied to the byte values shifted so the wanted ones become zero).
+bool plainWord(std::uint64_t v) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const std::uint64_t quote = v ^ (kOnes * '"');
+  const std::uint64_t backslash = v ^ (kOnes * '\\');
+  const std::uint64_t any = (v - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes);
+  return ((any & ~v) | v) & kHighs ? false : true;
 }
 
 }  // namespace
@@ -83,6 +96,14 @@ void JsonTextWriter::quoted(std::string_view s) {
   std::size_t copied = 0;  // s[copied, i) is waiting to be copied
   std::size_t i = 0;
   while (i < s.size()) {
+    if (s.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if (plainWord(word)) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
       const std::size_t length = utf8Length(s, i);

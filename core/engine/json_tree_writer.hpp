@@ -55,7 +55,7 @@ class JsonTreeWriter {
 
 // A record's tree, built by the same write() code as its text.
 template <class T>
-nlohmann::ordered_json treeOf(const T& record) {
+nlohmann::ordered_json toJson(const T& record) {
   JsonTreeWriter w;
   put(w, record);
   return w.take();

@@ -7,6 +7,7 @@
 
 #include "engine/calendar.hpp"
 #include "engine/family.hpp"
+#include "engine/json_tree_writer.hpp"
 #include "engine/json_writer.hpp"
 #include "engine/meishiki.hpp"
 
@@ -14,23 +15,9 @@ namespace hoshido::engine {
 
 using Json = nlohmann::ordered_json;
 
-Json toJson(const Kanshi& k);
-Json toJson(const ChartInput& input);
-Json toJson(const Koyomi& koyomi);
-Json toJson(const Insen& insen);
-Json toJson(const Yosen& yosen);
-Json toJson(const Tenchusatsu& tenchusatsu);
-Json toJson(const Suuriho& suuriho);
-Json toJson(const Shugoshin& shugoshin);
-Json toJson(const KakukyokuList& kakukyoku);
-Json toJson(const Interpretation& interpretation);
-Json toJson(const Meishiki& meishiki);
-Json toJson(const ChartBundle& bundle);
-Json toJson(const FamilyTree& family);
-Json toJson(const ElementGraph& graph);
-
-// The chart records written member by member through any JsonWriter; toJson
-// is their tree form. Instantiated for JsonTreeWriter and JsonTextWriter.
+// The chart records written member by member through any JsonWriter;
+// toJson (json_tree_writer.hpp) is their tree form. Instantiated for
+// JsonTreeWriter and JsonTextWriter.
 template <JsonWriter W> void write(W& w, const Kanshi& k);
 template <JsonWriter W> void write(W& w, const ChartInput& input);
 template <JsonWriter W> void write(W& w, const Koyomi& koyomi);
@@ -55,18 +42,5 @@ void write(W& w, const PillarValues<T>& values) {
   member(w, "day", values.day);
   w.endObject();
 }
-
-// Reads {"date": {"year", "month", "day"}, "time"?: {"hour", "minute"},
-// "gender"?, "name"?}. A date field that is missing or not an integer throws
-// EngineError "生年月日が未入力です"; a present time that is not two
-// integers in range throws "出生時刻が不正です".
-ChartInput chartInputFromJson(const nlohmann::json& input);
-
-// buildChartBundle for untyped input, keeping its order of checks: the
-// school, then the date fields, then the rest.
-ChartBundleResult buildChartBundleFromJson(const nlohmann::json& input, std::string_view schoolId,
-                                           const TextOverrides& textOverrides = {}, std::string_view tone = {},
-                                           const InterpretationComposer& composer = {},
-                                           std::optional<int> nenunStartYear = std::nullopt);
 
 }  // namespace hoshido::engine

@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "chart_fixtures.hpp"
 #include "engine/calendar.hpp"
+#include "engine/solar_term_rows.hpp"
 #include "engine/error.hpp"
 
 using namespace hoshido::engine;
@@ -55,6 +59,25 @@ TEST(CalendarIndex, BuiltInTableHasEveryTermInOrder) {
     ASSERT_EQ(index.points[i].monthShi, static_cast<int>((i % 12 + 1) % 12)) << i;
     ASSERT_EQ(index.points[i].calendarYear, 1896 + static_cast<int>(i / 12)) << i;
   }
+}
+
+// The table is compiled in as rows; read from its JSON file it gives the same index.
+TEST(CalendarIndex, CompiledRowsEqualTheJsonFile) {
+  std::ifstream file(std::string(HOSHIDO_SOURCE_DIR) + "/core/engine/data/solar_terms.json");
+  ASSERT_TRUE(file);
+  const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const CalendarIndex fromJson = buildCalendarIndex(json);
+  const CalendarIndex& compiled = calendarIndex();
+  ASSERT_EQ(fromJson.points.size(), compiled.points.size());
+  for (std::size_t i = 0; i < compiled.points.size(); ++i) {
+    const SolarTermPoint& a = fromJson.points[i];
+    const SolarTermPoint& b = compiled.points[i];
+    ASSERT_TRUE(a.atMs == b.atMs && a.monthShi == b.monthShi && a.sekki == b.sekki && a.calendarYear == b.calendarYear)
+        << i;
+  }
+  EXPECT_EQ(fromJson.risshunPoints.size(), compiled.risshunPoints.size());
+  const SolarTermRow bad[] = {{2000, "立春", "2000-02-30T00:00+09:00", 2}};
+  EXPECT_THROW(buildCalendarIndex(std::span<const SolarTermRow>(bad)), EngineError);
 }
 
 TEST(CalendarIndex, TellingRowsOfTheTable) {

@@ -39,7 +39,7 @@ TEST(CliFortune, MonthlyAndDailyRowsHaveNoStartAge) {
   const auto days = cliJson("fortune " + kPerson + " --from 2026-12-29 --count 7")["rows"];
   EXPECT_EQ(days[6]["at"], nlohmann::json::parse(R"({"year":2027,"month":1,"day":4})"));
   EXPECT_FALSE(days[6].contains("startAge"));
-  const auto hundred = cliJson("fortune " + kPerson + " --hundred")["hundred"];
+  const auto hundred = cliJson("fortune " + kPerson + " --hundred")["rows"];
   ASSERT_EQ(hundred.size(), 101u);
   EXPECT_EQ(hundred[0]["periodIndex"], nullptr);
   EXPECT_EQ(hundred[3]["opensPeriod"], true);

@@ -155,24 +155,3 @@ TEST(ChartRecordJson, MembersInOrderAndValueForms) {
   for (const auto& [key, value] : j.items()) bundleKeys.push_back(key);
   EXPECT_EQ(bundleKeys, (std::vector<std::string>{"meishiki", "daiun", "nenun", "uchuban"}));
 }
-
-TEST(ChartRecordJson, UntypedInputKeepsTheOrderOfChecks) {
-  const auto error = [](const char* input, std::string_view school = "takao-standard") {
-    return buildChartBundleFromJson(nlohmann::json::parse(input), school).error;
-  };
-  EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 6}})"), "生年月日が未入力です");
-  EXPECT_EQ(error(R"({"date": {"year": 1990.5, "month": 6, "day": 15}})"), "生年月日が未入力です");
-  EXPECT_EQ(error(R"({"date": {"year": "1990", "month": 13, "day": 15}})"), "生年月日が未入力です");
-  EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 13, "day": 15}})"), "月は1〜12で入力してください");
-  EXPECT_EQ(error(R"({})", "x"), "未知の流派です: x");
-  EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 6, "day": 15}, "time": {"hour": 25, "minute": 0}})"),
-            "出生時刻が不正です");
-  const ChartBundleResult ok = buildChartBundleFromJson(
-      nlohmann::json::parse(R"({"date": {"year": 1984, "month": 2, "day": 5}, "time": {"hour": 0, "minute": 18},
-                                "gender": "male", "name": "山田"})"),
-      "takao-standard");
-  ASSERT_TRUE(ok.bundle);
-  EXPECT_EQ(pillarsText(ok.bundle->meishiki.koyomi), "癸亥 乙丑 己巳");
-  EXPECT_EQ(toJson(ok.bundle->meishiki.input)["time"], Json::parse(R"({"hour": 0, "minute": 18})"));
-  EXPECT_EQ(ok.bundle->meishiki.input.name, "山田");
-}

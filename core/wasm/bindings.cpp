@@ -1,96 +1,74 @@
-// The page's entry points into the core. Each takes and returns plain values
-// or JSON text; typed errors become {"error": message} at this boundary (the
-// text core's JSON entry points already answer that way).
+// The page's entry points into the core: the calls of api/ under the names
+// the page uses, JSON text in and out; plain numbers where the page asks for
+// numbers.
 #include <emscripten/bind.h>
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/calendar.hpp"
+#include "api/calls.hpp"
 #include "engine/cycle.hpp"
 #include "engine/fortune.hpp"
-#include "texts/chart_json.hpp"
-#include "texts/texts_json.hpp"
-#include "texts/views_json.hpp"
 
 namespace {
 
+namespace api = hoshido::api;
 namespace engine = hoshido::engine;
-namespace texts = hoshido::texts;
-using Json = nlohmann::ordered_json;
 
-std::string kanshiJson(int n) {
-  const engine::Kanshi k = engine::kanshiOf(n);
-  return Json{{"index", k.index}, {"kan", k.kan}, {"shi", k.shi}, {"label", engine::kanshiLabel(k)}}.dump();
+// A call of the table by name; embind passes std::string.
+template <const char* Name>
+std::string call(const std::string& request) {
+  static const api::Call* const found = api::findCall(Name);
+  return api::callJson(*found, request);
 }
 
-int dayKanshiIndex(int year, int month, int day) { return engine::dayKanshiIndex(year, month, day); }
-
-std::string coreVersion() { return HOSHIDO_VERSION; }
-
-// [{"id", "label"}] in registry order.
-std::string schools() {
-  Json list = Json::array();
-  for (const engine::SchoolPreset& s : engine::schoolRegistry()) list.push_back({{"id", s.id}, {"label", s.label}});
-  return list.dump();
-}
-
-// The fixed cycle tables, so the page never keeps copies of its own:
-// {"stems": [{"glyph", "element", "yinYang"}], "branches": [{"glyph", "element", "yinYang"}]}.
-std::string cycleTables() {
-  Json stems = Json::array(), branches = Json::array();
-  for (int kan = 0; kan < 10; ++kan) {
-    stems.push_back({{"glyph", engine::stemGlyph(kan)},
-                     {"element", engine::elementGlyph(engine::stemElement(kan))},
-                     {"yinYang", engine::yinYangGlyph(engine::isYangStem(kan))}});
-  }
-  for (int shi = 0; shi < 12; ++shi) {
-    branches.push_back({{"glyph", engine::branchGlyph(shi)},
-                        {"element", engine::elementGlyph(engine::branchElement(shi))},
-                        {"yinYang", engine::yinYangGlyph(engine::isYangBranch(shi))}});
-  }
-  return Json{{"stems", stems}, {"branches", branches}}.dump();
-}
-
-// JSON text in, JSON text out: embind passes std::string; the entry points take views.
 template <std::string (*Entry)(std::string_view)>
 std::string viaString(const std::string& request) {
   return Entry(request);
 }
 
+int dayKanshiIndex(int year, int month, int day) { return engine::dayKanshiIndex(year, month, day); }
+std::string coreVersion() { return HOSHIDO_VERSION; }
 int ageOf(int year, int birthYear, int setsunen, const std::string& mode) {
   return engine::ageOf(year, birthYear, setsunen, mode);
 }
-
-std::string applyTerms(const std::string& text, const std::string& pairs) { return texts::applyTermsJson(text, pairs); }
+std::string applyTerms(const std::string& text, const std::string& pairs) { return api::applyTermsJson(text, pairs); }
 std::string applyTermsToList(const std::string& list, const std::string& pairs) {
-  return texts::applyTermsToListJson(list, pairs);
+  return api::applyTermsToListJson(list, pairs);
 }
+
+constexpr char kChartBundle[] = "chartBundle";
+constexpr char kDiagnosisModules[] = "diagnosisModules";
+constexpr char kCompatibility[] = "compatibility";
+constexpr char kMonthCalendar[] = "monthCalendar";
+constexpr char kFortuneRows[] = "fortuneRows";
+constexpr char kHundredYearRows[] = "hundredYearRows";
+constexpr char kFamily[] = "family";
+constexpr char kPieSlices[] = "pieSlices";
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hoshido_core) {
-  emscripten::function("kanshi", &kanshiJson);
+  emscripten::function("kanshi", &api::kanshiJson);
   emscripten::function("dayKanshiIndex", &dayKanshiIndex);
   emscripten::function("coreVersion", &coreVersion);
-  emscripten::function("schools", &schools);
-  emscripten::function("cycleTables", &cycleTables);
-  emscripten::function("installTextBundle", &viaString<texts::installTextBundleJson>);
-  emscripten::function("textCatalogue", &texts::textCatalogueJson);
-  emscripten::function("textVocabulary", &texts::textVocabularyJson);
-  emscripten::function("resolvePassage", &viaString<texts::resolvePassageJson>);
-  emscripten::function("termPairs", &viaString<texts::termPairsJson>);
+  emscripten::function("schools", &api::schoolsJson);
+  emscripten::function("cycleTables", &api::cycleTablesJson);
+  emscripten::function("coreTables", &api::coreTablesJson);
+  emscripten::function("installTextBundle", &viaString<api::installTextBundleJson>);
+  emscripten::function("textCatalogue", &api::textCatalogueJson);
+  emscripten::function("textVocabulary", &api::textVocabularyJson);
+  emscripten::function("resolvePassage", &viaString<api::resolvePassageJson>);
+  emscripten::function("termPairs", &viaString<api::termPairsJson>);
   emscripten::function("applyTerms", &applyTerms);
   emscripten::function("applyTermsToList", &applyTermsToList);
-  emscripten::function("chartBundle", &viaString<texts::chartBundleJson>);
-  emscripten::function("diagnosisModules", &viaString<texts::diagnosisModulesJson>);
-  emscripten::function("compatibility", &viaString<texts::compatibilityJson>);
-  emscripten::function("monthCalendar", &viaString<texts::monthCalendarJson>);
-  emscripten::function("fortuneRows", &viaString<texts::fortuneRowsJson>);
-  emscripten::function("hundredYearRows", &viaString<texts::hundredYearRowsJson>);
-  emscripten::function("family", &viaString<texts::familyJson>);
-  emscripten::function("pieSlices", &viaString<texts::pieSlicesJson>);
-  emscripten::function("ageDisplayModes", &texts::ageDisplayModesJson);
+  emscripten::function("chartBundle", &call<kChartBundle>);
+  emscripten::function("diagnosisModules", &call<kDiagnosisModules>);
+  emscripten::function("compatibility", &call<kCompatibility>);
+  emscripten::function("monthCalendar", &call<kMonthCalendar>);
+  emscripten::function("fortuneRows", &call<kFortuneRows>);
+  emscripten::function("hundredYearRows", &call<kHundredYearRows>);
+  emscripten::function("family", &call<kFamily>);
+  emscripten::function("pieSlices", &call<kPieSlices>);
+  emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

@@ -13,11 +13,6 @@ namespace {
 
 const char* uri = nullptr;
 
-void onFirstPaint(WebKitUserContentManager*, JSCValue* value, gpointer) {
-  std::printf("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  std::fflush(stdout);
-}
-
 void onActivate(GtkApplication* app, gpointer) {
   using namespace hoshido::host;
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -27,7 +22,7 @@ void onActivate(GtkApplication* app, gpointer) {
   webkit_user_script_unref(probe);
   webkit_user_content_manager_register_script_message_handler(content, kFirstPaintHandler, nullptr);
   g_signal_connect(content, (std::string("script-message-received::") + kFirstPaintHandler).c_str(),
-                   G_CALLBACK(onFirstPaint), nullptr);
+                   G_CALLBACK(printProbeLine), nullptr);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   g_object_unref(content);
   GtkWidget* window = gtk_application_window_new(app);

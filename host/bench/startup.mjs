@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Start-up benchmark of the desktop program against a bare WebKitGTK window
 // showing a static page, measured in the same run: time from process start
-// to the first paint, and the memory (PSS) of the whole process tree once the
-// page has settled. Needs a display and a D-Bus session:
+// to the program's default chart on screen (and to its first paint) against
+// the bare window's first paint, where the program's time goes, and the memory
+// (PSS) of the whole process tree once the page has settled. Needs a display and a D-Bus session:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/startup.mjs [build-dir]
 // Prints one line per program and the ratios (target: at most 1.3 on both).
 import { spawn } from 'node:child_process';
@@ -30,12 +31,14 @@ const programs = [
     command: join(buildDir, 'bin', 'hoshido'),
     args: ['--report-first-paint'],
     env: (home) => ({ HOSHIDO_DATA_HOME: home }),
+    waitFor: ['first-paint-epoch-ms', 'chart-paint-epoch-ms', 'startup-marks'],
   },
   {
     name: 'bare WebKitGTK window',
     command: join(buildDir, 'bin', 'hoshido-bare-window'),
     args: [pathToFileURL(staticPage).href],
     env: (home) => ({ XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache') }),
+    waitFor: ['first-paint-epoch-ms'],
   },
 ];
 
@@ -77,6 +80,7 @@ function pssKiB(root) {
   return total;
 }
 
+/** Starts the program, collects the probe's lines and the memory once settled. */
 async function measureOnce(program, home) {
   const started = performance.timeOrigin + performance.now();
   const child = spawn(program.command, program.args, {
@@ -84,24 +88,34 @@ async function measureOnce(program, home) {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const exited = new Promise((r) => child.on('exit', r));
-  const painted = await new Promise((resolvePaint, reject) => {
+  const lines = await new Promise((resolveLines, reject) => {
     let out = '';
-    const timer = setTimeout(() => reject(new Error(`${program.name}: no first paint within 60 s`)), 60000);
+    const timer = setTimeout(() => reject(new Error(`${program.name}: no ${program.waitFor.join(', ')} within 60 s`)), 60000);
     child.stdout.on('data', (d) => {
       out += d;
-      const m = /first-paint-epoch-ms ([\d.]+)/.exec(out);
-      if (m) {
+      const found = Object.fromEntries(
+        [...out.matchAll(/^(\S+) (.+)$/gm)].map((m) => [m[1], m[2]]),
+      );
+      if (program.waitFor.every((k) => k in found)) {
         clearTimeout(timer);
-        resolvePaint(Number(m[1]));
+        resolveLines(found);
       }
     });
-    child.on('exit', () => reject(new Error(`${program.name} exited before its first paint`)));
+    child.on('exit', () => reject(new Error(`${program.name} exited before reporting`)));
   });
   await sleep(settleMs);
   const pss = pssKiB(child.pid);
   child.kill('SIGTERM');
   await exited;
-  return { firstPaintMs: painted - started, pssKiB: pss };
+  const sample = { firstPaintMs: Number(lines['first-paint-epoch-ms']) - started, pssKiB: pss };
+  if (lines['chart-paint-epoch-ms']) {
+    sample.chartPaintMs = Number(lines['chart-paint-epoch-ms']) - started;
+    const marks = JSON.parse(lines['startup-marks']);
+    // Navigation starts at the page's time origin: marks become times since process start.
+    const navigationStart = sample.chartPaintMs - marks.chartPainted;
+    sample.marks = { navigationStart, ...Object.fromEntries(Object.entries(marks).map(([k, v]) => [k, v + navigationStart])) };
+  }
+  return sample;
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -126,7 +140,14 @@ for (const r of results) {
   console.log(`${r.name.padEnd(24)} first paint ${r.firstPaintMs.toFixed(0).padStart(6)} ms   PSS ${r.pssMiB.toFixed(1).padStart(7)} MiB   (median of ${runs})`);
 }
 const [app, bare] = results;
+const chartMs = median(programs[0].samples.map((s) => s.chartPaintMs));
+console.log(`hoshido                  chart painted ${chartMs.toFixed(0).padStart(4)} ms after start`);
+console.log('  where the time goes (median ms since process start):');
+const markNames = Object.keys(programs[0].samples[0].marks);
+const markTimes = markNames.map((name) => [name, median(programs[0].samples.map((s) => s.marks[name] ?? NaN))]);
+for (const [name, t] of markTimes.sort((a, b) => a[1] - b[1])) console.log(`    ${t.toFixed(0).padStart(6)}  ${name}`);
 console.log(
-  `ratio hoshido / bare: first paint ${(app.firstPaintMs / bare.firstPaintMs).toFixed(2)}, ` +
+  `ratio hoshido / bare: chart painted ${(chartMs / bare.firstPaintMs).toFixed(2)}, ` +
+    `first paint ${(app.firstPaintMs / bare.firstPaintMs).toFixed(2)}, ` +
     `PSS ${(app.pssMiB / bare.pssMiB).toFixed(2)} (target ≤ 1.30)`,
 );

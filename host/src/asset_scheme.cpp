@@ -4,12 +4,25 @@
 
 #include "asset_table.hpp"
 #include "config.hpp"
+#include "window.hpp"
 
 namespace hoshido::host {
 
 namespace {
 
+void finishEmpty(WebKitURISchemeRequest* request, int status, const char* reason) {
+  GInputStream* stream = g_memory_input_stream_new();
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, 0);
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
 void serveAsset(WebKitURISchemeRequest* request, gpointer) {
+  // Only hoshido://app/ is ours; any other host of the scheme serves nothing.
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || originOf(uri) != kOrigin) return finishEmpty(request, 404, "Not Found");
   const char* path = webkit_uri_scheme_request_get_path(request);
   const auto asset = AssetTable::embedded().serve(path ? path : "");
   if (!asset) {

@@ -1,5 +1,6 @@
 #include "bridge.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "config.hpp"
@@ -44,6 +45,29 @@ std::string checkArgs(const std::vector<Param>& params, const nlohmann::json& ar
     if (!hasKind(*it, param.kind)) return "argument " + param.name + " must be " + kindName(param.kind);
   }
   return "";
+}
+
+// How deep `text` nests arrays and objects, counted without parsing it, so a
+// hostile message is refused before any recursive code sees it. Stops
+// counting once past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -102,12 +126,17 @@ void CommandBridge::dispatch(std::string_view window, std::string_view origin, s
 
 void CommandBridge::dispatchMessage(std::string_view window, std::string_view origin, std::string_view messageJson,
                                     const Reply& reply) const {
+  if (nestingDepth(messageJson, kMaxMessageDepth) > kMaxMessageDepth) {
+    return reply(Result::error("malformed bridge message: nested too deeply"));
+  }
   const nlohmann::json message = nlohmann::json::parse(messageJson, nullptr, false);
   if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
     return reply(Result::error("malformed bridge message"));
   }
-  const nlohmann::json args = message.value("args", nlohmann::json::object());
-  dispatch(window, origin, message["name"].get<std::string>(), args, reply);
+  static const nlohmann::json noArgs = nlohmann::json::object();
+  const auto args = message.find("args");
+  dispatch(window, origin, message["name"].get_ref<const std::string&>(), args == message.end() ? noArgs : *args,
+           reply);
 }
 
 }  // namespace hoshido::host

@@ -32,6 +32,10 @@ struct Param {
   bool optional = false;  // may be absent or null
 };
 
+// Deeper messages are refused unread: copying or destroying a deeply nested
+// JSON value recurses once per level.
+inline constexpr int kMaxMessageDepth = 64;
+
 class CommandBridge {
  public:
   // Refuses a second command of the same name (returns false).

@@ -14,14 +14,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 13> kMainWindowGrants = {
+constexpr std::array<std::string_view, 16> kMainWindowGrants = {
     "load_text_vault", "save_text_file",                              // host commands
     "sql.load",        "sql.execute",    "sql.select", "sql.close",   // SQL facility
     "dialog.save",                                                     // dialogs
     "process.restart",                                                 // process
     "app.version",     "app.name",       "app.identifier",            // shell core set
     "window.setTitle", "webview.print",
-    // The updater's operations join this list when the updater exists.
+    "updater.check",   "updater.downloadAndInstall", "updater.events",   // updater
 };
 
 SaveDialogRequest saveDialogRequest(const json& options) {
@@ -34,13 +34,16 @@ SaveDialogRequest saveDialogRequest(const json& options) {
   return request;
 }
 
-void installHostCommands(CommandBridge& bridge, const HostServices& services) {
+void installHostCommands(CommandBridge& bridge, const HostServices& services,
+                         const std::shared_ptr<SaveTargets>& saveTargets) {
   bridge.add("load_text_vault", {}, [&services](const json&) {
     return loadTextVault(services.resourceDir(), services.textKey);
   });
-  bridge.add("save_text_file", {{"path", ArgKind::String}, {"contents", ArgKind::String}}, [](const json& args) {
-    return saveTextFile(args["path"].get<std::string>(), args["contents"].get_ref<const std::string&>());
-  });
+  bridge.add("save_text_file", {{"path", ArgKind::String}, {"contents", ArgKind::String}},
+             [saveTargets](const json& args) {
+               return saveChosenTextFile(*saveTargets, args["path"].get_ref<const std::string&>(),
+                                         args["contents"].get_ref<const std::string&>());
+             });
 }
 
 void installSql(CommandBridge& bridge, const HostServices& services) {
@@ -73,7 +76,8 @@ void installSql(CommandBridge& bridge, const HostServices& services) {
   });
 }
 
-void installShellCommands(CommandBridge& bridge, const HostServices& services) {
+void installShellCommands(CommandBridge& bridge, const HostServices& services,
+                          const std::shared_ptr<SaveTargets>& saveTargets) {
   Shell& shell = *services.shell;
   bridge.add("app.version", {}, [](const json&) { return Result::ok(std::string(kAppConfig.version)); });
   bridge.add("app.name", {}, [](const json&) { return Result::ok(std::string(kAppConfig.productName)); });
@@ -93,12 +97,34 @@ void installShellCommands(CommandBridge& bridge, const HostServices& services) {
     shell.restart();
     return Result::ok();
   });
-  bridge.addAsync("dialog.save", {{"options", ArgKind::Object, true}}, [&shell](const json& args, Reply reply) {
-    const json& options = args.contains("options") && args["options"].is_object() ? args["options"] : json::object();
+  bridge.addAsync("dialog.save", {{"options", ArgKind::Object, true}}, [&shell, saveTargets](const json& args, Reply reply) {
+    static const json noOptions = json::object();
+    const auto found = args.find("options");
+    const json& options = found != args.end() && found->is_object() ? *found : noOptions;
     const SaveDialogRequest request = saveDialogRequest(options);
-    shell.chooseSavePath(request, [reply = std::move(reply)](std::optional<std::string> path) {
+    shell.chooseSavePath(request, [reply = std::move(reply), saveTargets](std::optional<std::string> path) {
+      if (path) saveTargets->allow(*path);
       reply(path ? Result::ok(*path) : Result::ok(nullptr));
     });
+  });
+}
+
+void installUpdater(CommandBridge& bridge, const HostServices& services) {
+  Updater* updater = services.updater;
+  TaskRunner* runner = services.updateRunner;
+  const auto unavailable = [] { return Result::error("updater unavailable"); };
+  bridge.addAsync("updater.check", {}, [updater, runner, unavailable](const json&, Reply reply) {
+    if (!updater || !runner) return reply(unavailable());
+    runner->run([updater] { return updater->check(); }, std::move(reply));
+  });
+  bridge.addAsync("updater.downloadAndInstall", {{"handle", ArgKind::Integer}},
+                  [updater, runner, unavailable](const json& args, Reply reply) {
+                    if (!updater || !runner) return reply(unavailable());
+                    runner->run([updater, handle = args["handle"].get<int>()] { return updater->downloadAndInstall(handle); },
+                                std::move(reply));
+                  });
+  bridge.add("updater.events", {{"handle", ArgKind::Integer}}, [updater](const json& args) {
+    return updater ? Result::ok(updater->takeEvents(args["handle"].get<int>())) : Result::ok(json::array());
   });
 }
 
@@ -107,9 +133,12 @@ void installShellCommands(CommandBridge& bridge, const HostServices& services) {
 std::span<const std::string_view> mainWindowGrants() { return kMainWindowGrants; }
 
 void installCommands(CommandBridge& bridge, const HostServices& services) {
-  installHostCommands(bridge, services);
+  // What the save dialog answered is what save_text_file may write.
+  const auto saveTargets = std::make_shared<SaveTargets>();
+  installHostCommands(bridge, services, saveTargets);
   installSql(bridge, services);
-  installShellCommands(bridge, services);
+  installShellCommands(bridge, services, saveTargets);
+  installUpdater(bridge, services);
   for (std::string_view name : kMainWindowGrants) bridge.grant(kAppConfig.windowLabel, std::string(name));
 }
 

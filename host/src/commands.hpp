@@ -10,6 +10,7 @@
 #include "bridge.hpp"
 #include "shell.hpp"
 #include "task_runner.hpp"
+#include "updater.hpp"
 
 namespace hoshido::host {
 
@@ -19,6 +20,8 @@ struct HostServices {
   std::filesystem::path configDir;     // where sqlite:<name> files live
   std::function<Result()> resourceDir; // the resource folder, or why it is unknown
   std::string textKey;                 // 64 hexadecimal digits
+  Updater* updater = nullptr;          // none: every update call fails
+  TaskRunner* updateRunner = nullptr;  // checks and downloads run here
 };
 
 // What the main window may call; anything else is refused before it runs.

@@ -19,6 +19,13 @@ struct AppConfig {
 
 inline constexpr AppConfig kAppConfig{};
 
+// Development and test builds keep the inspector, console echo, the data
+// folder redirect and automation; the packaged build leaves them out.
+#ifndef HOSHIDO_DEVELOPER_SWITCHES
+#define HOSHIDO_DEVELOPER_SWITCHES 1
+#endif
+inline constexpr bool kDeveloperSwitches = HOSHIDO_DEVELOPER_SWITCHES != 0;
+
 // Pages are served from this scheme; the page's origin is kOrigin.
 inline constexpr std::string_view kScheme = "hoshido";
 inline constexpr std::string_view kOrigin = "hoshido://app";

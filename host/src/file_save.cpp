@@ -1,9 +1,12 @@
 #include "file_save.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <random>
 
 #include "os_error.hpp"
 
@@ -12,27 +15,101 @@ namespace hoshido::host {
 namespace {
 
 Result failed(int error) { return Result::error(std::string(kSaveFailed) + osErrorText(error)); }
+Result refused(std::string_view why) { return Result::error(std::string(kSaveFailed) + std::string(why)); }
 
-}  // namespace
+// An open file descriptor that closes itself and, unless kept, removes the
+// temporary file it was created as.
+struct TempFile {
+  int fd = -1;
+  std::string path;
+  bool kept = false;
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    if (!kept && !path.empty()) ::unlink(path.c_str());
+  }
+};
 
-Result saveTextFile(const std::string& path, std::string_view contents) {
-  // 0666 reduced by the process's umask, as for any file the user creates.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return failed(errno);
+// Creates a new file beside `target` under a name nothing else uses.
+int createBeside(const std::filesystem::path& target, TempFile& temp) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string name = "." + target.filename().string() + "." + std::to_string(random()) + ".tmp";
+    const std::string path = (target.parent_path() / name).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temp.fd = fd;
+      temp.path = path;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int writeAll(int fd, std::string_view contents) {
   std::size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that accepts nothing would loop forever; report it as no space.
-      const int error = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      return failed(error);
-    }
+    // A write that accepts nothing would loop forever; report it as no space.
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     written += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+int syncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+Result saveTextFile(const std::string& path, std::string_view contents) {
+  if (path.find('\0') != std::string::npos) return refused(save_refusal::kNul);
+  if (path.empty() || path.front() != '/') return refused(save_refusal::kRelative);
+
+  // A link chosen in the dialog stands for the file it names: replace that.
+  std::filesystem::path target = path;
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) return failed(errno);
+  if (exists) {
+    if (S_ISDIR(existing.st_mode)) return failed(EISDIR);
+    if (!S_ISREG(existing.st_mode)) return refused(save_refusal::kNotRegular);
+    // Replacing by rename would bypass the file's own write protection.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return failed(errno);
+    std::error_code error;
+    target = std::filesystem::canonical(path, error);
+    if (error) return failed(error.value());
+  }
+
+  TempFile temp;
+  if (const int error = createBeside(target, temp); error != 0) return failed(error);
+  if (exists) {
+    (void)!::fchown(temp.fd, existing.st_uid, existing.st_gid);  // only possible for the owner's own group
+    if (::fchmod(temp.fd, existing.st_mode & 07777) != 0) return failed(errno);
+  }
+  if (const int error = writeAll(temp.fd, contents); error != 0) return failed(error);
+  if (::fsync(temp.fd) != 0) return failed(errno);
+  const int fd = temp.fd;
+  temp.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) return failed(errno);
+  if (::rename(temp.path.c_str(), target.c_str()) != 0) return failed(errno);
+  temp.kept = true;
+  // The rename itself must reach the disk before the save counts as done.
+  if (const int error = syncFolder(target.parent_path()); error != 0) return failed(error);
   return Result::ok();
+}
+
+Result saveChosenTextFile(SaveTargets& targets, const std::string& path, std::string_view contents) {
+  if (path.find('\0') != std::string::npos) return refused(save_refusal::kNul);
+  if (path.empty() || path.front() != '/') return refused(save_refusal::kRelative);
+  if (!targets.take(path)) return refused(save_refusal::kNotChosen);
+  return saveTextFile(path, contents);
 }
 
 }  // namespace hoshido::host

@@ -1,5 +1,6 @@
 #pragma once
 // The host command save_text_file: writes a text to a path the user chose.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,35 @@ namespace hoshido::host {
 
 inline constexpr std::string_view kSaveFailed = "ファイルの保存に失敗しました: ";
 
-// Creates or truncates `path` and writes the bytes of `contents` in place: no
-// folder is created, no extension added, no temporary file or backup made.
+// Why a path is refused before anything is written (after kSaveFailed).
+namespace save_refusal {
+inline constexpr std::string_view kNul = "保存先のパスに使えない文字（NUL）が含まれています";
+inline constexpr std::string_view kRelative = "保存先が絶対パスではありません";
+inline constexpr std::string_view kNotChosen = "保存先が保存ダイアログで選ばれたものではありません";
+inline constexpr std::string_view kNotRegular = "保存先が通常のファイルではありません";
+}  // namespace save_refusal
+
+// The paths the save dialog answered in this run and that have not been
+// written yet: a page script may write only where the user chose, once.
+class SaveTargets {
+ public:
+  void allow(std::string path) { paths_.insert(std::move(path)); }
+  // True (and forgotten) when `path` was allowed.
+  bool take(const std::string& path) { return paths_.erase(path) > 0; }
+
+ private:
+  std::set<std::string, std::less<>> paths_;
+};
+
+// Refuses a path with a NUL, a relative path, or one that is neither a regular
+// file nor new; otherwise writes `contents` to a temporary file in the same
+// folder, flushes it to disk and renames it over `path`, so a failure at any
+// point leaves an existing file as it was. An existing file keeps its
+// permissions; a new one gets 0666 reduced by the umask. No folder is
+// created and no extension added.
 Result saveTextFile(const std::string& path, std::string_view contents);
+
+// The same, for a path that must also be one `targets` allows.
+Result saveChosenTextFile(SaveTargets& targets, const std::string& path, std::string_view contents);
 
 }  // namespace hoshido::host

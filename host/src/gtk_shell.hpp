@@ -14,6 +14,11 @@ class GtkShell final : public Shell {
 
   // The main window and its view, once they exist.
   void attach(GtkApplication* application, GtkWindow* window, WebKitWebView* view);
+  // The window is gone: later calls find nothing to act on.
+  void detach() {
+    window_ = nullptr;
+    view_ = nullptr;
+  }
 
   void chooseSavePath(const SaveDialogRequest& request,
                       std::function<void(std::optional<std::string>)> done) override;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "config.hpp"
+
 namespace hoshido::host {
 
 namespace {
@@ -17,8 +19,9 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   LaunchOptions& options = parsed.options;
   for (const std::string& arg : args) {
+    if (arg == "--report-first-paint") options.reportFirstPaint = true;
+    if (!kDeveloperSwitches) continue;  // the packaged program has no test seams
     if (arg == "--automation") options.automation = true;
-    else if (arg == "--report-first-paint") options.reportFirstPaint = true;
     else if (auto file = valueOf(arg, "--print-to")) options.printToFile = std::move(file);
     else if (auto answer = valueOf(arg, "--save-dialog-answer")) options.saveDialogAnswer = std::move(answer);
   }

@@ -1,6 +1,11 @@
 #include "locations.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -25,13 +30,31 @@ Environment processEnvironment() {
 }
 
 DataLocations dataLocations(const Environment& env) {
-  if (const char* home = env(kDataHomeVariable); home && *home) {
-    const std::filesystem::path root = std::filesystem::absolute(home);
-    return {root, root / "webview", root / "cache"};
-  }
   const std::string id(kAppConfig.identifier);
+  if (const char* home = env(kDataHomeVariable); kDeveloperSwitches && home && *home) {
+    const std::filesystem::path root = std::filesystem::absolute(home);
+    // FNV-1a of the folder: a bus name element of letters and digits.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : root.string()) hash = (hash ^ c) * 1099511628211ull;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".data%016llx", static_cast<unsigned long long>(hash));
+    return {root, root / "webview", root / "cache", id + suffix};
+  }
   return {baseDir(env, "XDG_CONFIG_HOME", ".config") / id, baseDir(env, "XDG_DATA_HOME", ".local/share") / id,
-          baseDir(env, "XDG_CACHE_HOME", ".cache") / id};
+          baseDir(env, "XDG_CACHE_HOME", ".cache") / id, id};
+}
+
+int makePrivateDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), error);
+  if (error) return error.value();
+  if (::mkdir(dir.c_str(), 0700) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return errno;
+  return 0;
 }
 
 Result executablePath() {

@@ -2,6 +2,7 @@
 // Where the program keeps and finds its files.
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "result.hpp"
@@ -19,12 +20,21 @@ struct DataLocations {
   std::filesystem::path configDir;       // hoshido.db
   std::filesystem::path webViewDataDir;  // key-value storage and object store
   std::filesystem::path webViewCacheDir;
+  // The application's identity on the session bus: one running program per
+  // data folder.
+  std::string applicationId;
 };
 
-// With HOSHIDO_DATA_HOME=D: D, D/webview and D/cache. Otherwise the XDG base
+// With HOSHIDO_DATA_HOME=D (development and test builds only): D, D/webview
+// and D/cache, under an application id of its own. Otherwise the XDG base
 // folders (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, falling back to
 // ~/.config, ~/.local/share, ~/.cache), each with app.hoshido/ appended.
 DataLocations dataLocations(const Environment& env);
+
+// Creates `dir` (and missing parents) readable by its owner only, and narrows
+// an existing one of ours to the owner: the client register lives there.
+// 0 or the errno of the failure.
+int makePrivateDir(const std::filesystem::path& dir);
 
 // The running executable, read once at start: after an update replaces the
 // file, /proc/self/exe would name the deleted old one.

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bridge.hpp"
+#include "config.hpp"
 #include "commands.hpp"
 #include "gtk_shell.hpp"
 #include "gui_thread.hpp"
@@ -21,9 +23,33 @@ using namespace hoshido::host;
 
 namespace {
 
+// The build's update endpoint and key; development and test builds may point
+// them elsewhere (a local server with its own certificate authority).
+UpdaterConfig updaterConfig(const Result& executable) {
+  const auto setting = [](const char* variable, const char* built) {
+    const char* value = kDeveloperSwitches ? std::getenv(variable) : nullptr;
+    return std::string(value && *value ? value : built);
+  };
+  UpdaterConfig config;
+  config.endpoint = setting("HOSHIDO_UPDATE_ENDPOINT", HOSHIDO_UPDATE_ENDPOINT);
+  config.publicKey = setting("HOSHIDO_UPDATE_PUBLIC_KEY", HOSHIDO_UPDATE_PUBLIC_KEY);
+  config.caFile = setting("HOSHIDO_UPDATE_CA_FILE", "");
+  config.currentVersion = std::string(kAppConfig.version);
+  if (executable.isOk()) {
+    config.installation = std::filesystem::path(executable.value().get<std::string>()).parent_path().parent_path();
+  }
+  return config;
+}
+
 // Runs the program once; true when it ended because a restart was asked for.
 bool runOnce(char* programName, const LaunchOptions& options, const Result& executable, int& status) {
   const DataLocations locations = dataLocations(processEnvironment());
+  // The client register, key-value storage and caches: the user's alone.
+  for (const auto& dir : {locations.configDir, locations.webViewDataDir, locations.webViewCacheDir}) {
+    if (const int error = makePrivateDir(dir); error != 0) {
+      std::fprintf(stderr, "hoshido: cannot create %s: %s\n", dir.c_str(), std::strerror(error));
+    }
+  }
   GtkShell shell(options);
   SerialTaskRunner sqlRunner(postToGui);
   HostServices services;
@@ -35,6 +61,10 @@ bool runOnce(char* programName, const LaunchOptions& options, const Result& exec
     return Result::ok(resourceDirFor(executable.value().get<std::string>()).string());
   };
   services.textKey = std::string(kTextKey);
+  Updater updater(updaterConfig(executable));
+  SerialTaskRunner updateRunner(postToGui);
+  services.updater = &updater;
+  services.updateRunner = &updateRunner;
   CommandBridge bridge;
   installCommands(bridge, services);
   status = runApplication(programName, bridge, shell, options, locations);

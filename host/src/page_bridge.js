@@ -5,10 +5,14 @@
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.hoshido;
   if (!handler || window.__HOSHIDO__) return;
+  // The host replaces this with a token of the run; every message starts with
+  // it, so the host can tell this page from any other frame.
+  const token = '__HOSHIDO_CALLER_TOKEN__';
+  const post = handler.postMessage.bind(handler);
   const asMessage = (err) =>
     typeof err === 'string' ? err : err && typeof err.message === 'string' ? err.message : String(err);
   const invoke = (name, args) =>
-    handler.postMessage(JSON.stringify({ name: String(name), args: args === undefined ? {} : args })).then(
+    post(token + JSON.stringify({ name: String(name), args: args === undefined ? {} : args })).then(
       (reply) => {
         // A host that answered nothing is an error, never a silent undefined.
         if (typeof reply !== 'string') throw 'ホストから応答がありませんでした';

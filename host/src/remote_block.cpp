@@ -1,6 +1,5 @@
 #include "remote_block.hpp"
 
-#include <cstdio>
 #include <cstring>
 
 namespace hoshido::host {
@@ -19,7 +18,7 @@ constexpr const char* kRules = R"([
 
 struct Pending {
   WebKitUserContentManager* content;
-  std::function<void()> ready;
+  std::function<void(const std::string&)> ready;
 };
 
 void onSaved(GObject* source, GAsyncResult* result, gpointer data) {
@@ -27,14 +26,15 @@ void onSaved(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   WebKitUserContentFilter* filter =
       webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+  std::string failure;
   if (filter) {
     webkit_user_content_manager_add_filter(pending->content, filter);
     webkit_user_content_filter_unref(filter);
   } else {
-    std::fprintf(stderr, "[hoshido] remote content is not blocked: %s\n", error ? error->message : "unknown error");
+    failure = error ? error->message : "unknown error";
     g_clear_error(&error);
   }
-  pending->ready();
+  pending->ready(failure);
   g_object_unref(pending->content);
   delete pending;
   g_object_unref(source);
@@ -43,7 +43,7 @@ void onSaved(GObject* source, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 void blockRemoteContent(WebKitUserContentManager* content, const std::filesystem::path& storeDir,
-                        std::function<void()> ready) {
+                        std::function<void(const std::string&)> ready) {
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(storeDir.c_str());
   GBytes* rules = g_bytes_new_static(kRules, std::strlen(kRules));
   auto* pending = new Pending{WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content)), std::move(ready)};

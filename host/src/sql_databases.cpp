@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "locations.hpp"
 #include "os_error.hpp"
 
 namespace hoshido::host {
@@ -108,6 +109,9 @@ using RowSink = std::function<void(sqlite3_stmt*)>;
 // Runs every statement of `query` in turn, handing each result row to `sink`.
 std::string run(sqlite3* db, const std::string& query, const nlohmann::json& values, const RowSink& sink) {
   if (!values.is_array()) return "values must be a list";
+  // SQLite stops reading at a NUL, so the text after it would never be consumed.
+  if (query.find('\0') != std::string::npos) return "query contains a NUL character";
+  if (query.size() > static_cast<std::size_t>(INT32_MAX)) return "query is too long";
   const char* rest = query.c_str();
   const char* end = rest + query.size();
   while (rest < end) {
@@ -117,6 +121,7 @@ std::string run(sqlite3* db, const std::string& query, const nlohmann::json& val
       return sqlite3_errmsg(db);
     }
     Statement statement(raw);
+    if (!tail || tail <= rest) break;  // nothing consumed: nothing more can be
     rest = tail;
     if (!statement) continue;  // only whitespace or a comment was left
     if (std::string wrong = bindAll(db, statement.get(), values); !wrong.empty()) return wrong;
@@ -128,6 +133,58 @@ std::string run(sqlite3* db, const std::string& query, const nlohmann::json& val
     }
   }
   return "";
+}
+
+// Pragmas the page may use: reading the schema and its own version number.
+// Those marked read-only may be queried but not set.
+struct AllowedPragma {
+  std::string_view name;
+  bool readOnly;
+};
+constexpr AllowedPragma kAllowedPragmas[] = {
+    {"user_version", false},     {"table_info", false},   {"table_xinfo", false},   {"table_list", false},
+    {"index_list", false},       {"index_info", false},   {"index_xinfo", false},   {"foreign_key_list", false},
+    {"foreign_key_check", false}, {"integrity_check", false}, {"quick_check", false},
+    {"schema_version", true},    {"data_version", true},  {"journal_mode", true},   {"synchronous", true},
+    {"foreign_keys", true},      {"page_size", true},     {"page_count", true},     {"freelist_count", true},
+    {"encoding", true},
+};
+
+// Functions that reach native code or files outside the data folder.
+constexpr std::string_view kDeniedFunctions[] = {"fts3_tokenizer", "load_extension", "fts5"};
+
+bool pragmaAllowed(const char* name, const char* argument) {
+  if (!name) return false;
+  for (const AllowedPragma& pragma : kAllowedPragmas) {
+    if (sqlite3_stricmp(name, std::string(pragma.name).c_str()) == 0) return !pragma.readOnly || !argument;
+  }
+  return false;
+}
+
+// Page SQL stays inside its own database file: no other files (ATTACH,
+// VACUUM INTO), no native code (fts3_tokenizer), no weakened durability.
+int authorize(void*, int action, const char* first, const char* second, const char*, const char*) {
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return SQLITE_DENY;
+    case SQLITE_PRAGMA: return pragmaAllowed(first, second) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      for (std::string_view denied : kDeniedFunctions) {
+        if (second && sqlite3_stricmp(second, std::string(denied).c_str()) == 0) return SQLITE_DENY;
+      }
+      return SQLITE_OK;
+    default: return SQLITE_OK;
+  }
+}
+
+void harden(sqlite3* db) {
+  for (int option : {SQLITE_DBCONFIG_DEFENSIVE}) sqlite3_db_config(db, option, 1, nullptr);
+  for (int option : {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION,
+                     SQLITE_DBCONFIG_TRUSTED_SCHEMA}) {
+    sqlite3_db_config(db, option, 0, nullptr);
+  }
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_set_authorizer(db, authorize, nullptr);
 }
 
 }  // namespace
@@ -144,9 +201,9 @@ Result SqlDatabases::load(const std::string& db) {
 
   std::string path = name;
   if (name != ":memory:") {
-    std::error_code error;
-    std::filesystem::create_directories(directory_, error);
-    if (error) return Result::error("cannot create " + directory_.string() + ": " + osErrorText(error.value()));
+    if (const int error = makePrivateDir(directory_); error != 0) {
+      return Result::error("cannot create " + directory_.string() + ": " + osErrorText(error));
+    }
     path = (directory_ / name).string();
   }
   sqlite3* raw = nullptr;
@@ -162,6 +219,7 @@ Result SqlDatabases::load(const std::string& db) {
       return Result::error(wrong);
     }
   }
+  harden(raw);  // after our own pragmas, before any of the page's SQL
   open_.emplace(db, std::move(connection));
   return Result::ok(db);
 }

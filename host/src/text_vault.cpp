@@ -19,6 +19,10 @@ constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
 // GCM's own limit on one message; anything longer fails like a bad tag.
 constexpr std::uint64_t kMaxCiphertext = (std::uint64_t{1} << 36) + 16;
+// Far beyond any real text file; a larger (or sparse) file is refused before
+// a buffer is sized from it.
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{256} << 20;
+constexpr int kTooLarge = -1;
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -27,7 +31,8 @@ int hexDigit(char c) {
   return -1;
 }
 
-// The whole file in one buffer sized from its reported length; errno on failure.
+// The whole file in one buffer sized from its reported length; errno on
+// failure, kTooLarge for a file too large to be ours.
 int readWhole(const std::filesystem::path& file, std::string& out) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -36,6 +41,10 @@ int readWhole(const std::filesystem::path& file, std::string& out) {
     const int error = errno;
     ::close(fd);
     return error;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxFileSize) {
+    ::close(fd);
+    return kTooLarge;
   }
   out.assign(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t got = 0;
@@ -128,7 +137,9 @@ bool isValidUtf8(std::string_view text) {
 Result openTextVault(const std::filesystem::path& file, std::string_view keyHex) {
   using namespace vault_message;
   std::string buffer;
-  if (const int error = readWhole(file, buffer); error != 0) {
+  if (const int error = readWhole(file, buffer); error == kTooLarge) {
+    return Result::error(std::string(kNotDecrypted));
+  } else if (error != 0) {
     return Result::error(std::string(kNotRead) + osErrorText(error));
   }
   if (buffer.size() <= kNonceSize) return Result::error(std::string(kBadSize));

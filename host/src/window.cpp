@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <openssl/rand.h>
 #include <webkit/webkit.h>
 
 #include <csignal>
@@ -28,13 +29,58 @@ std::string originOf(const std::string& uri) {
 
 namespace {
 
+constexpr const char* kStartFailed = "HOSHIDO の起動に失敗しました";
+
 struct App {
   const CommandBridge* bridge = nullptr;
   GtkShell* shell = nullptr;
   LaunchOptions options;
   DataLocations locations;
+  // Known only to the bridge script of our own top-level page: a message
+  // without it comes from some other frame.
+  std::string callerToken;
+  GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  bool reloadedAfterCrash = false;
 };
+
+std::string randomToken() {
+  unsigned char bytes[24];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return "";  // no token: every message is refused
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char b : bytes) token += {kHex[b >> 4], kHex[b & 15]};
+  return token;
+}
+
+std::string htmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The program cannot show its page safely: say so in the window and on
+// standard error instead of showing it.
+void showStartFailure(App* app, const std::string& cause) {
+  std::fprintf(stderr, "%s: %s\n", kStartFailed, cause.c_str());
+  if (!app->view) return;
+  const std::string html = std::string("<!doctype html><html lang=\"ja\"><meta charset=\"utf-8\"><title>HOSHIDO</title>"
+                                       "<body style=\"font-family:sans-serif;padding:2rem\"><h1 style=\"font-size:1.2rem\">") +
+                           kStartFailed + "</h1><p>" + htmlEscaped(cause) + "</p></body></html>";
+  webkit_web_view_load_html(app->view, html.c_str(), "about:blank");
+}
+
+void loadStartPage(WebKitWebView* view) {
+  const std::string start = std::string(kOrigin) + "/" + std::string(kAppConfig.startPage);
+  webkit_web_view_load_uri(view, start.c_str());
+}
 
 // --- the command bridge ----------------------------------------------------
 
@@ -68,11 +114,15 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     answer(Result::error("malformed bridge message"));
     return TRUE;
   }
-  // The caller's origin is the origin of the page in the view; the bridge
-  // script exists only in our own top-level pages.
+  // The bridge script, injected only into our own top-level pages, puts the
+  // run's token in front of every message; any other frame can post to the
+  // handler but does not know the token, and counts as a foreign origin.
   const char* uri = app->view ? webkit_web_view_get_uri(app->view) : nullptr;
   char* text = jsc_value_to_string(value);
-  app->bridge->dispatchMessage(kAppConfig.windowLabel, originOf(uri ? uri : ""), text, answer);
+  const std::string_view message(text);
+  const bool ownFrame = !app->callerToken.empty() && message.starts_with(app->callerToken);
+  app->bridge->dispatchMessage(kAppConfig.windowLabel, ownFrame ? originOf(uri ? uri : "") : "",
+                               ownFrame ? message.substr(app->callerToken.size()) : message, answer);
   g_free(text);
   return TRUE;
 }
@@ -105,9 +155,25 @@ void onCloseRequested(WebKitWebView* view, gpointer) {
   if (GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(view))) gtk_window_close(GTK_WINDOW(root));
 }
 
-void onFirstPaint(WebKitUserContentManager*, JSCValue* value, gpointer) {
-  std::printf("first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-  std::fflush(stdout);
+// A crashed web process leaves a blank view: load the page again once, and
+// after a second crash say that the program cannot run.
+void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  if (!app->reloadedAfterCrash) {
+    app->reloadedAfterCrash = true;
+    std::fprintf(stderr, "[hoshido] the web process ended; loading the page again\n");
+    return loadStartPage(view);
+  }
+  showStartFailure(app, "画面を表示するプロセスが繰り返し終了しました");
+}
+
+// Late print or title calls must find no window rather than a freed one.
+void onWindowDestroyed(GtkWidget*, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  app->shell->detach();
+  app->view = nullptr;
+  app->window = nullptr;
 }
 
 // --- automation (tests drive the real window through WebKitWebDriver) -------
@@ -130,7 +196,12 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 WebKitUserContentManager* userContent(App* app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const char* ownPages[] = {"hoshido://app/*", nullptr};
-  WebKitUserScript* bridge = webkit_user_script_new(hoshido_page_bridge_js, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  std::string script = hoshido_page_bridge_js;
+  const std::string_view placeholder = "__HOSHIDO_CALLER_TOKEN__";
+  if (const auto at = script.find(placeholder); at != std::string::npos) {
+    script.replace(at, placeholder.size(), app->callerToken);
+  }
+  WebKitUserScript* bridge = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, ownPages, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
@@ -144,7 +215,7 @@ WebKitUserContentManager* userContent(App* app) {
     webkit_user_script_unref(probe);
     webkit_user_content_manager_register_script_message_handler(content, kFirstPaintHandler, nullptr);
     g_signal_connect(content, (std::string("script-message-received::") + kFirstPaintHandler).c_str(),
-                     G_CALLBACK(onFirstPaint), nullptr);
+                     G_CALLBACK(printProbeLine), nullptr);
   }
   return content;
 }
@@ -168,23 +239,30 @@ WebKitWebView* createWebView(App* app) {
   g_object_unref(context);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view);
-  webkit_settings_set_enable_developer_extras(settings, g_getenv("HOSHIDO_DEVTOOLS") != nullptr);
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("HOSHIDO_CONSOLE") != nullptr);
+  webkit_settings_set_enable_developer_extras(settings, kDeveloperSwitches && g_getenv("HOSHIDO_DEVTOOLS"));
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings,
+                                                              kDeveloperSwitches && g_getenv("HOSHIDO_CONSOLE"));
   // Forms, tables and diagrams need no GPU compositing; drawing on the CPU
   // halves the web process's memory and avoids weak GL drivers.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), app);
   g_signal_connect(view, "print", G_CALLBACK(onPrintRequested), app);
   g_signal_connect(view, "close", G_CALLBACK(onCloseRequested), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), app);
   return view;
 }
 
 void onActivate(GtkApplication* gtk, gpointer data) {
   auto* app = static_cast<App*>(data);
-  if (app->view) return;  // one window only
+  if (app->window) {  // one window only: a second start shows this one
+    gtk_window_present(app->window);
+    return;
+  }
 
   app->view = createWebView(app);
   GtkWidget* window = gtk_application_window_new(gtk);
+  app->window = GTK_WINDOW(window);
+  g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), app);
   gtk_window_set_title(GTK_WINDOW(window), std::string(kAppConfig.windowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   // The minimum inner size is the view's; the window has no maximum.
@@ -196,11 +274,12 @@ void onActivate(GtkApplication* gtk, gpointer data) {
 
   centreWhenRealized(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   gtk_window_present(GTK_WINDOW(window));
-  // The start page loads once nothing but our own content can load.
+  // The start page loads only once nothing but our own content can load.
   blockRemoteContent(webkit_web_view_get_user_content_manager(app->view),
-                     app->locations.webViewCacheDir / "content-rules", [view = app->view] {
-                       const std::string start = std::string(kOrigin) + "/" + std::string(kAppConfig.startPage);
-                       webkit_web_view_load_uri(view, start.c_str());
+                     app->locations.webViewCacheDir / "content-rules", [app](const std::string& failure) {
+                       if (!app->view) return;
+                       if (!failure.empty()) return showStartFailure(app, "外部読み込みの遮断を準備できませんでした: " + failure);
+                       loadStartPage(app->view);
                      });
 }
 
@@ -209,12 +288,14 @@ void onActivate(GtkApplication* gtk, gpointer data) {
 int runApplication(char* programName, const CommandBridge& bridge, GtkShell& shell, const LaunchOptions& options,
                    const DataLocations& locations) {
   if (!gtk_init_check()) {
-    std::fprintf(stderr, "HOSHIDO の起動に失敗しました: %s\n",
+    std::fprintf(stderr, "%s: %s\n", kStartFailed,
                  "ディスプレイに接続できません（DISPLAY または WAYLAND_DISPLAY を確認してください）");
     return 1;
   }
-  App app{&bridge, &shell, options, locations};
-  GtkApplication* gtk = gtk_application_new(std::string(kAppConfig.identifier).c_str(), G_APPLICATION_NON_UNIQUE);
+  App app{&bridge, &shell, options, locations, randomToken()};
+  // Unique per data folder: a second start hands over to the running program,
+  // which presents its window, so one process writes the database.
+  GtkApplication* gtk = gtk_application_new(locations.applicationId.c_str(), GApplicationFlags{});
   g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // A session logout or `kill` ends the program the ordinary way, so the web
   // view's storage and the database close cleanly.

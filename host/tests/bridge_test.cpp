@@ -6,6 +6,7 @@
 #include "bridge.hpp"
 #include "commands.hpp"
 #include "config.hpp"
+#include "fake_shell.hpp"
 
 using namespace hoshido::host;
 using nlohmann::json;
@@ -24,27 +25,6 @@ Result call(const CommandBridge& bridge, std::string_view name, const json& args
   EXPECT_EQ(answers, 1) << name;
   return answer ? *answer : Result::error("no answer");
 }
-
-class FakeShell : public Shell {
- public:
-  std::optional<SaveDialogRequest> saveRequest;
-  std::optional<std::string> saveAnswer;
-  std::string title;
-  int prints = 0;
-  int restarts = 0;
-
-  void chooseSavePath(const SaveDialogRequest& request, std::function<void(std::optional<std::string>)> done) override {
-    saveRequest = request;
-    done(saveAnswer);
-  }
-  bool setWindowTitle(std::string_view label, const std::string& value) override {
-    if (label != "main") return false;
-    title = value;
-    return true;
-  }
-  void printWebView() override { ++prints; }
-  void restart() override { ++restarts; }
-};
 
 struct MainWindow : ::testing::Test {
   FakeShell shell;
@@ -139,14 +119,15 @@ TEST(CommandBridge, MessagesAndHandlerFailuresStillAnswerOnce) {
   EXPECT_EQ(answer->value(), 7);
 }
 
-TEST_F(MainWindow, GrantsExactlyTheInstalledCommandsAndNoUpdaterYet) {
+TEST_F(MainWindow, GrantsExactlyTheInstalledCommands) {
   for (std::string_view name : mainWindowGrants()) EXPECT_TRUE(bridge.has(name)) << name;
   for (const char* name : {"load_text_vault", "save_text_file", "sql.load", "sql.execute", "sql.select", "sql.close",
                            "dialog.save", "window.setTitle", "app.version", "webview.print", "process.restart"}) {
     EXPECT_TRUE(bridge.isGranted("main", name)) << name;
   }
-  EXPECT_FALSE(bridge.has("updater.check"));
-  EXPECT_FALSE(bridge.isGranted("main", "updater.downloadAndInstall"));
+  for (const char* name : {"updater.check", "updater.downloadAndInstall", "updater.events"}) {
+    EXPECT_TRUE(bridge.isGranted("main", name)) << name;
+  }
   EXPECT_EQ(call(bridge, "app.version", json::object()).value(), "0.1.0");
   EXPECT_EQ(call(bridge, "app.identifier", json::object()).value(), "app.hoshido");
 }

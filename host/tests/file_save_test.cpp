@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,4 +98,61 @@ TEST_F(SaveTextFile, FailuresCarryTheSystemsTextAndNumber) {
   EXPECT_EQ(messageAsUnprivileged((locked / "a.csv").string()),
             "ファイルの保存に失敗しました: Permission denied (os error 13)");
   EXPECT_FALSE(std::filesystem::exists(locked / "a.csv"));
+}
+
+TEST_F(SaveTextFile, AFailedOverwriteLeavesTheOldBytesAndNoTemporaryFile) {
+  const auto file = dir / "backup.json";
+  const std::string old(1000, 'o');
+  std::ofstream(file) << old;
+  // A file-size limit makes the write fail partway, as a full disk would.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const Result r = saveTextFile(file.string(), std::string(10000, 'n'));
+    _exit(!r.isOk() && r.message() == "ファイルの保存に失敗しました: File too large (os error 27)" ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(bytesOf(file), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(SaveTextFile, AnOverwrittenFileKeepsItsPermissions) {
+  const auto file = dir / "private.csv";
+  std::ofstream(file) << "old";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_TRUE(saveTextFile(file.string(), "new").isOk());
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(bytesOf(file), "new");
+}
+
+TEST_F(SaveTextFile, RefusesPathsThatAreNotFilesToWrite) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string prefix(kSaveFailed);
+  struct Case { std::string path; std::string_view why; };
+  for (const Case& c : {Case{"relative.txt", save_refusal::kRelative}, Case{"", save_refusal::kRelative},
+                        Case{(dir / "a").string() + std::string("\0b", 2), save_refusal::kNul},
+                        Case{(dir / "fifo").string(), save_refusal::kNotRegular},
+                        Case{"/dev/null", save_refusal::kNotRegular}}) {
+    EXPECT_EQ(saveTextFile(c.path, "x").message(), prefix + std::string(c.why)) << c.path;
+  }
+  EXPECT_FALSE(std::filesystem::exists("relative.txt"));
+}
+
+TEST_F(SaveTextFile, OnlyAChosenPathIsWrittenAndOnlyOnce) {
+  SaveTargets targets;
+  const auto chosen = (dir / "名簿.csv").string();
+  const std::string notChosen = std::string(kSaveFailed) + std::string(save_refusal::kNotChosen);
+  EXPECT_EQ(saveChosenTextFile(targets, chosen, "x").message(), notChosen);
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+  targets.allow(chosen);
+  EXPECT_TRUE(saveChosenTextFile(targets, chosen, "x").isOk());
+  EXPECT_EQ(saveChosenTextFile(targets, chosen, "y").message(), notChosen);
+  EXPECT_EQ(bytesOf(chosen), "x");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -42,6 +44,17 @@ TEST(DataLocations, OneVariableRedirectsEverythingElseFollowsXdg) {
     EXPECT_EQ(l.webViewDataDir, c.data);
     EXPECT_EQ(l.webViewCacheDir, c.cache);
   }
+}
+
+TEST(DataLocations, EachDataFolderRunsAsItsOwnApplication) {
+  const auto idFor = [](const char* home) {
+    return dataLocations(fakeEnv({{"HOME", "/home/u"}, {"HOSHIDO_DATA_HOME", home}})).applicationId;
+  };
+  EXPECT_EQ(dataLocations(fakeEnv({{"HOME", "/home/u"}})).applicationId, "app.hoshido");
+  EXPECT_EQ(idFor("/tmp/a"), idFor("/tmp/a"));
+  EXPECT_NE(idFor("/tmp/a"), idFor("/tmp/b"));
+  // Bus name elements: letters, digits, "_" or "-", never starting with a digit.
+  EXPECT_TRUE(std::regex_match(idFor("/tmp/a"), std::regex(R"(app\.hoshido\.data[0-9a-f]{16})"))) << idFor("/tmp/a");
 }
 
 TEST(ResourceDir, BuildTreeBesideTheProgramInstalledUnderShare) {

@@ -54,6 +54,26 @@ TEST_F(Sql, LoadCreatesTheFolderAndFileAndIsDurable) {
   }
 }
 
+TEST_F(Sql, TheDataFolderIsTheOwnersAlone) {
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir, std::filesystem::perms::all);  // made by an older version
+  SqlDatabases again(dir);
+  ASSERT_TRUE(again.load(kDb).isOk());
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+TEST_F(Sql, ThePagesOwnSchemaWorkStillRuns) {
+  exec("CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+  exec("CREATE INDEX IF NOT EXISTS idx_name ON customers(name)");
+  exec("ALTER TABLE customers ADD COLUMN tags TEXT NOT NULL DEFAULT '{}'");
+  exec("PRAGMA user_version = 3");
+  EXPECT_EQ(rows("PRAGMA user_version"), json::parse(R"([{"user_version":3}])"));
+  EXPECT_EQ(rows("PRAGMA table_info(customers)").size(), 3u);
+  exec("BEGIN; INSERT INTO customers (id, name) VALUES ($1, $2); COMMIT", {"a", "星"});
+  EXPECT_EQ(rows("SELECT name FROM customers"), json::parse(R"([{"name":"星"}])"));
+  EXPECT_EQ(error("PRAGMA journal_mode=DELETE"), "not authorized");
+}
+
 TEST_F(Sql, PlaceholdersBindByNumberWhereverTheyStand) {
   exec("CREATE TABLE t (a, b, c)");
   EXPECT_EQ(exec("INSERT INTO t (c, a, b) VALUES ($3, $1, $2)", {"one", "two", "three"}), json::array({1, 1}));

@@ -107,6 +107,12 @@ TEST_F(TextVault, SizeChecksComeBeforeDecryption) {
   }
 }
 
+TEST_F(TextVault, AHugeSparseFileIsRefusedBeforeAnyBufferIsSized) {
+  write("x");
+  std::filesystem::resize_file(file, std::uintmax_t{1} << 40);  // 1 TiB of holes
+  EXPECT_EQ(failure(open()), message::kNotDecrypted);
+}
+
 TEST_F(TextVault, EmptyCiphertextWithAValidTagIsTheEmptyText) {
   const std::string sealed = seal("");
   ASSERT_EQ(sealed.size(), 28u);

@@ -1,10 +1,12 @@
-// Browser benchmark: time from a committed keystroke in the year field to the
-// new chart on screen, with the real text bundle installed. Prints the median
-// and the 95th percentile. Run by scripts/bench; never part of the tests.
+// Browser benchmark: keystrokes into the day field (Chromium's own key events,
+// select-all then one digit) → the frame that shows the new chart, with the
+// real text bundle installed. Run by scripts/bench; never part of the tests.
+// host/bench/typing.mjs measures the same in the desktop window.
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
+import { installTypingProbe, summary, typedDigit } from './lib/typingProbe.mjs';
 
-const ROUNDS = Number(process.env.TYPING_ROUNDS ?? 300);
+const ROUNDS = Number(process.env.TYPING_ROUNDS ?? 200);
 const bundleText = JSON.stringify(loadBundle(new URL('../../content', import.meta.url).pathname));
 
 const server = await serveDist();
@@ -15,33 +17,14 @@ try {
   const page = await context.newPage();
   await page.goto(server.url + '/kantei');
   await page.getByTestId('figure-節年').waitFor();
-
-  const samples = await page.evaluate(async (rounds) => {
-    const field = document.querySelector('#kantei-year');
-    const figure = () => document.querySelector('[data-testid="figure-節年"]')?.textContent ?? '';
-    const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-    field.focus();
-    const times = [];
-    for (let i = 0; i < rounds; i++) {
-      const year = 1900 + ((i * 37) % 160);
-      const before = figure();
-      const t0 = performance.now();
-      setValue.call(field, String(year));
-      field.dispatchEvent(new Event('input', { bubbles: true }));
-      // The new chart is on screen once the figure names the new year.
-      while (figure() === before || !figure().startsWith(String(year)) && !figure().startsWith(String(year - 1))) {
-        await new Promise((r) => setTimeout(r, 0));
-      }
-      times.push(performance.now() - t0);
-      await new Promise((r) => requestAnimationFrame(() => r()));
-    }
-    return times;
-  }, ROUNDS);
-
-  samples.sort((a, b) => a - b);
-  const at = (q) => samples[Math.min(samples.length - 1, Math.floor(q * samples.length))];
-  console.log(`typing: keystroke → new chart on screen, ${samples.length} keystrokes`);
-  console.log(`  median ${at(0.5).toFixed(2)} ms, p95 ${at(0.95).toFixed(2)} ms, max ${samples.at(-1).toFixed(2)} ms`);
+  await page.evaluate(`(function () { ${installTypingProbe} }).call(null, '#kantei-day')`);
+  await page.click('#kantei-day');
+  for (let i = 0; i < ROUNDS; i++) {
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press(typedDigit(i));
+    await page.waitForFunction((n) => window.__typingProbe.samples.length > n, i);
+  }
+  console.log(summary('typing (Chromium)', await page.evaluate(() => window.__typingProbe.samples)));
 } finally {
   await browser.close();
   await server.close();

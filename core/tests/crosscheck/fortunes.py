@@ -9,7 +9,7 @@ the solar-term table and the interaction rules written out afresh:
   * the luck periods, twelve annual rows and the board of
     `hoshido-cli chart --json --start-year Y`,
   * monthly and daily rows of `hoshido-cli fortune --json --from … --count …`,
-  * the hundred-year table of `hoshido-cli fortune --json --hundred` (every
+  * the hundred-year rows of `hoshido-cli fortune --json --hundred` (every
     fourth birth),
   * the month calendar of `hoshido-cli calendar --json` (now and then an
     impossible month or a year outside the table, for the error texts),
@@ -609,6 +609,16 @@ def random_birth(rng, terms):
     return {"date": date, "time": time, "gender": rng.choice(["male", "female"])}
 
 
+def computed_part(answer):
+    """The part of an answer this script computes: rows without their
+    headline interaction, compatibility without its texts."""
+    if isinstance(answer.get("rows"), list):
+        return {**answer, "rows": [{k: v for k, v in r.items() if k != "strongest"} for r in answer["rows"]]}
+    if "aisho" in answer:
+        return {"aisho": answer["aisho"]}
+    return answer
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--births", type=int, default=2000)
@@ -622,7 +632,7 @@ def main():
 
     def check(kind, args, expected):
         counts[kind] = counts.get(kind, 0) + 1
-        actual = run_cli(opts.cli, args)
+        actual = computed_part(run_cli(opts.cli, args))
         d = differ(expected, actual)
         if d:
             failures.append("%s %s\n    %s" % (kind, " ".join(args), d))
@@ -663,7 +673,7 @@ def main():
         check("daily", ["fortune"] + base + ["--from", day.isoformat(), "--count", str(count)],
               {"rows": daily(c, day, count)})
         if n % 4 == 0:
-            check("hundred", ["fortune"] + base + ["--hundred"], expect(lambda: {"hundred": hundred(terms, c)}))
+            check("hundred", ["fortune"] + base + ["--hundred"], expect(lambda: {"rows": hundred(terms, c)}))
 
         cy = rng.randint(1897, 2068) if rng.random() < 0.95 else rng.choice([1896, 2069, 2100, 1500])
         cm = rng.randint(1, 12) if rng.random() < 0.95 else rng.choice([0, 13, 99])

@@ -123,6 +123,8 @@ test('settings, tone and memo are kept across a restart', async () => {
   settings.state.appTheme = 'light';
   settings.state.appZoom = 1.25;
   settings.state.labelOverrides = { nikkan: '日主' };
+  const corner = { id: 'c1', target: 'kantei', title: '今月のお守り', content: '水晶のペンダント', isEnabled: true };
+  settings.state.customSections = [corner];
   sqlite(file, `INSERT INTO ItemTable (key, value) VALUES ('hoshido-fortune-v1', ${utf16(JSON.stringify(settings))}),
     ('hoshido_interpretation_tone', ${utf16('assertive')}), ('kantei_private_memo', ${utf16('次回は転職の相談')})`);
 
@@ -131,6 +133,7 @@ test('settings, tone and memo are kept across a restart', async () => {
   assert.equal(after.appZoom, 1.3);
   assert.equal(after.appTheme, 'light');
   assert.deepEqual(after.labelOverrides, { nikkan: '日主' });
+  assert.deepEqual(after.customSections, [corner]);
   assert.equal(stored(file, 'hoshido_interpretation_tone'), 'assertive');
   assert.equal(stored(file, 'kantei_private_memo'), '次回は転職の相談');
 });

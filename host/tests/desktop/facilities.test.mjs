@@ -4,7 +4,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startDesktop } from './webdriver.mjs';
@@ -48,14 +48,25 @@ describe('host commands and facilities (test seams for printing and the save dia
     assert.deepEqual(Object.keys(bundle), ['interpretation', 'fortune', 'aisho']);
   });
 
-  test('save_text_file writes the bytes given and reports the system reason', async () => {
-    const csv = join(scratch, '名簿_20240501.csv');
+  test('save_text_file writes the bytes given where the dialog answered and reports the system reason', async () => {
+    const options = { defaultPath: '名簿_20240501.csv', filters: [{ name: 'CSVファイル', extensions: ['csv'] }] };
+    const csv = join(answers, '名簿_20240501.csv');
     writeFileSync(csv, 'x'.repeat(500));
+    assert.deepEqual(await bridgeCall(desktop, 'dialog.save', { options }), { ok: csv });
     assert.deepEqual(await bridgeCall(desktop, 'save_text_file', { path: csv, contents: '\uFEFF名前\r\n' }), { ok: null });
     assert.deepEqual(readFileSync(csv), Buffer.from('\uFEFF名前\r\n', 'utf8'));
-    assert.deepEqual(await bridgeCall(desktop, 'save_text_file', { path: join(scratch, 'no', 'x.json'), contents: '' }), {
-      err: 'ファイルの保存に失敗しました: No such file or directory (os error 2)',
-    });
+
+    // The chosen folder disappears before the write.
+    const chosen = join(answers, 'x.json');
+    assert.deepEqual(await bridgeCall(desktop, 'dialog.save', { options: { defaultPath: 'x.json' } }), { ok: chosen });
+    renameSync(answers, answers.slice(0, -1) + '-moved');
+    try {
+      assert.deepEqual(await bridgeCall(desktop, 'save_text_file', { path: chosen, contents: '' }), {
+        err: 'ファイルの保存に失敗しました: No such file or directory (os error 2)',
+      });
+    } finally {
+      renameSync(answers.slice(0, -1) + '-moved', answers);
+    }
     assert.match((await bridgeCall(desktop, 'save_text_file', { path: csv })).err, /^invalid args for command save_text_file: /);
   });
 

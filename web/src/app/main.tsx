@@ -1,16 +1,20 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { settingsStore } from '../records/settingsStore';
+import { loadTextVault, startupMark } from '../texts/textVault';
 import { RootLayout } from './RootLayout';
 import { RouteView, routeOf } from './routes';
 import './fonts';
 import './styles.css';
 
+startupMark('script-running');
 const root = document.getElementById('root');
 if (root) {
   // Settings are read (and merged) before the first screen. The text-data
   // gate loads the core once; every screen behind it calls it synchronously.
   void settingsStore.getState();
+  // The core and the text data start loading before the first render.
+  void loadTextVault();
   createRoot(root).render(
     <StrictMode>
       <RootLayout>

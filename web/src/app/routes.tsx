@@ -1,9 +1,21 @@
-import { lazy, Suspense } from 'react';
+import { createElement, lazy, Suspense, type ComponentType } from 'react';
+import { startupMark } from '../texts/textVault';
 
-// The appraisal screen is the largest part of the page: loaded on demand.
-const AppraisalScreen = lazy(() =>
-  import('../screens/shell/AppraisalScreen').then((m) => ({ default: m.AppraisalScreen })),
-);
+// The appraisal screen is the largest part of the page and its own chunk, so
+// that the loading line paints early. The chunk is fetched and evaluated at
+// once, while the core compiles and the text data is read; by the time the
+// texts are installed it is there and renders without a suspended round.
+let loadedScreen: ComponentType | null = null;
+const appraisalScreen = import('../screens/shell/AppraisalScreen').then((m) => {
+  loadedScreen = m.AppraisalScreen;
+  startupMark('screen-chunk-loaded');
+  return { default: m.AppraisalScreen };
+});
+const LazyAppraisalScreen = lazy(() => appraisalScreen);
+
+function AppraisalScreen() {
+  return loadedScreen ? createElement(loadedScreen) : <LazyAppraisalScreen />;
+}
 
 export type Route = 'home' | 'kantei' | 'notFound';
 

@@ -5,14 +5,16 @@
 import createHoshidoCore, { type HoshidoCoreModule, type HoshidoCoreOptions } from '@core-wasm';
 import type {
   AgeDisplayMode,
-  ChartBundle,
+  AgeDisplayModeInfo,
   ChartInput,
   ChartResult,
   CivilDate,
   CatalogueEntry,
   CompatibilityResult,
+  CoreTables,
   CycleTables,
   FamilyResult,
+  FortuneModuleId,
   FortuneRowWithHeadline,
   HundredYearRow,
   Kanshi,
@@ -27,35 +29,32 @@ import type {
   TextVocabulary,
   ToneId,
 } from './records';
+import type {
+  CompatibilityRequest,
+  CoreBinding,
+  CoreCall,
+  CoreCalls,
+  CoreResult,
+  CoreTable,
+  CoreTableAnswers,
+  DiagnosisRequest,
+  FortunePeriod,
+  PieOptions,
+  TextOverrides,
+} from './calls';
 import { todayInJapan } from '../platform/clock';
 
 export type { TermDefinition, TextVocabulary } from './records';
-
-/** The core's functions that answer with JSON text. */
-export type CoreBinding =
-  | 'kanshi'
-  | 'schools'
-  | 'cycleTables'
-  | 'installTextBundle'
-  | 'textCatalogue'
-  | 'textVocabulary'
-  | 'resolvePassage'
-  | 'termPairs'
-  | 'applyTermsToList'
-  | 'chartBundle'
-  | 'diagnosisModules'
-  | 'compatibility'
-  | 'monthCalendar'
-  | 'fortuneRows'
-  | 'hundredYearRows'
-  | 'family'
-  | 'pieSlices'
-  | 'ageDisplayModes';
-
-export type CoreResult<T> = { ok: true; value: T } | { ok: false; error: string };
-
-/** Passage id → the user's paragraphs. */
-export type TextOverrides = Record<string, string[]>;
+export type {
+  CompatibilityPerson,
+  CompatibilityRequest,
+  CoreBinding,
+  CoreResult,
+  DiagnosisRequest,
+  FortunePeriod,
+  PieOptions,
+  TextOverrides,
+} from './calls';
 
 let loading: Promise<HoshidoCoreModule> | undefined;
 let loaded: HoshidoCoreModule | undefined;
@@ -102,9 +101,27 @@ function parsed<T>(binding: CoreBinding, json: string): T {
   return value as T;
 }
 
-function result<T, K extends string>(binding: CoreBinding, json: string, key: K): CoreResult<T> {
-  const value = parsed<Record<K, T> & { error?: string }>(binding, json);
-  return key in value ? { ok: true, value: value[key] } : { ok: false, error: value.error ?? '' };
+/** A call of the core: its answer, or the user's message. */
+export function call<K extends CoreCall>(name: K, request: CoreCalls[K]['request']): CoreResult<CoreCalls[K]['answer']> {
+  const answer = parsed<CoreCalls[K]['answer'] | { error: string }>(name, core()[name](JSON.stringify(request)));
+  const failed = typeof answer === 'object' && answer !== null && !Array.isArray(answer) && 'error' in answer;
+  return failed ? { ok: false, error: (answer as { error: string }).error } : { ok: true, value: answer as CoreCalls[K]['answer'] };
+}
+
+/** The member `key` of a call's answer. */
+function answerMember<K extends CoreCall, M extends keyof CoreCalls[K]['answer']>(
+  name: K,
+  request: CoreCalls[K]['request'],
+  key: M,
+): CoreResult<CoreCalls[K]['answer'][M]> {
+  const answer = call(name, request);
+  return answer.ok ? { ok: true, value: answer.value[key] } : answer;
+}
+
+const tables: Partial<CoreTableAnswers> = {};
+/** A fixed table of the core, read once. */
+export function table<K extends CoreTable>(name: K): CoreTableAnswers[K] {
+  return (tables[name] ??= parsed<CoreTableAnswers[K]>(name, core()[name]()));
 }
 
 // A page started with the global flag __HOSHIDO_DEBUG_CORE__ set gets the core
@@ -132,34 +149,37 @@ export function coreVersion(): string {
   return core().coreVersion();
 }
 
-let schoolList: School[] | undefined;
-export function schools(): School[] {
-  schoolList ??= parsed<School[]>('schools', core().schools());
-  return schoolList;
-}
-
-let cycle: CycleTables | undefined;
+export const schools = (): School[] => table('schools');
 /** Glyph, element and yin-yang of the ten stems and twelve branches, from the core's own tables. */
-export function cycleTables(): CycleTables {
-  cycle ??= parsed<CycleTables>('cycleTables', core().cycleTables());
-  return cycle;
-}
+export const cycleTables = (): CycleTables => table('cycleTables');
 
 export const stemGlyph = (kan: number): string => cycleTables().stems[kan]?.glyph ?? '';
 export const branchGlyph = (shi: number): string => cycleTables().branches[shi]?.glyph ?? '';
 export const kanshiLabel = (k: Kanshi): string => stemGlyph(k.kan) + branchGlyph(k.shi);
 
-let ageModeList: AgeDisplayMode[] | undefined;
-/** The three age display modes, the default ("man-nenrei") first. */
-export function ageDisplayModes(): AgeDisplayMode[] {
-  ageModeList ??= parsed<AgeDisplayMode[]>('ageDisplayModes', core().ageDisplayModes());
-  return ageModeList;
-}
+/** The three age display modes, the default first. */
+export const ageDisplayModes = (): AgeDisplayModeInfo[] => table('ageDisplayModes');
 
-/** The age shown for a year; an unknown mode counts as "man-nenrei". */
+/** The age shown for a year; an unknown mode counts as the default mode. */
 export function ageOf(year: number, birthYear: number, setsunen: number, mode: string): number {
   return core().ageOf(year, birthYear, setsunen, mode);
 }
+
+// ---- Tables the page must not declare again -------------------------------------------
+
+export const coreTables = (): CoreTables => table('coreTables');
+/** The years the solar-term table covers (1897–2068). */
+export const calendarRange = (): CoreTables['calendarRange'] => coreTables().calendarRange;
+export const defaultSchoolId = (): string => coreTables().defaultSchoolId;
+/** The program's starting input. */
+export const defaultInput = (): ChartInput => coreTables().defaultInput;
+export const defaultAgeDisplayMode = (): AgeDisplayMode => coreTables().defaultAgeDisplayMode;
+/** The eight overall-diagnosis modules, in their fixed order. */
+export const fortuneModuleIds = (): FortuneModuleId[] => coreTables().fortuneModuleIds;
+/** The compatibility report's modes, "normal" first. */
+export const relationModes = (): RelationMode[] => coreTables().relationModes;
+/** The writing tones, "standard" first. */
+export const toneIds = (): ToneId[] => coreTables().tones;
 
 // ---- Chart bundle -------------------------------------------------------------------
 
@@ -170,12 +190,7 @@ export function buildChartBundle(
   tone: string,
   today: CivilDate = todayInJapan(),
 ): ChartResult {
-  const request = { input, schoolId, textOverrides, tone, today };
-  const answer = result<ChartBundle, 'bundle'>(
-    'chartBundle',
-    core().chartBundle(JSON.stringify(request)),
-    'bundle',
-  );
+  const answer = answerMember('chartBundle', { input, schoolId, textOverrides, tone, today }, 'bundle');
   return answer.ok ? { bundle: answer.value, error: null } : { bundle: null, error: answer.error };
 }
 
@@ -190,12 +205,8 @@ export function installTextBundle(bundleText: string): { ok: true } | { ok: fals
   return answer.ok ? { ok: true } : { ok: false, error: answer.error ?? '' };
 }
 
-let vocabulary: TextVocabulary | undefined;
 /** Tones, catalogue categories, places, term definitions, module definitions and relation modes. */
-export function textVocabulary(): TextVocabulary {
-  vocabulary ??= parsed<TextVocabulary>('textVocabulary', core().textVocabulary());
-  return vocabulary;
-}
+export const textVocabulary = (): TextVocabulary => table('textVocabulary');
 
 export function termDefinitions(): TermDefinition[] {
   return textVocabulary().termDefinitions;
@@ -211,12 +222,8 @@ export function resolvePassage(
   id: string,
   overrides: TextOverrides = {},
   tone: ToneId = 'standard',
-): string[] {
-  const answer = parsed<string[] | { error: string }>(
-    'resolvePassage',
-    core().resolvePassage(JSON.stringify({ id, overrides, tone })),
-  );
-  return Array.isArray(answer) ? answer : [];
+): CoreResult<string[]> {
+  return call('resolvePassage', { id, overrides, tone });
 }
 
 /** Replacement pairs, longest first, for the user's term names ({term key: name}). */
@@ -233,43 +240,14 @@ export function applyTermsToList(list: string[], pairs: TermPair[]): string[] {
   return parsed('applyTermsToList', core().applyTermsToList(JSON.stringify(list), JSON.stringify(pairs)));
 }
 
-export interface DiagnosisRequest {
-  /** Absent: every module shows its fallback (the settings preview). */
-  input?: ChartInput;
-  schoolId?: string;
-  tone?: ToneId;
-  ageDisplayMode?: string;
-  today: { year: number; month: number };
-  /** Shared templates: module id → lines. */
-  customTexts?: Record<string, string[]>;
-  labelOverrides?: Record<string, string>;
-  /** Only these modules, in this order; all eight when absent. */
-  ids?: string[];
-}
-
 /** The overall-diagnosis modules as every screen shows them before a client's rewrite. */
 export function diagnosisModules(request: DiagnosisRequest): CoreResult<ModuleView[]> {
-  return result('diagnosisModules', core().diagnosisModules(JSON.stringify(request)), 'modules');
-}
-
-export type CompatibilityPerson =
-  { input: ChartInput } | { pillars: { year: number; month: number; day: number } };
-
-export interface CompatibilityRequest {
-  person1: CompatibilityPerson;
-  person2: CompatibilityPerson;
-  schoolId?: string;
-  textOverrides?: TextOverrides;
-  mode?: RelationMode;
+  return answerMember('diagnosisModules', request, 'modules');
 }
 
 /** The compatibility result with its texts for the mode. */
 export function compatibility(request: CompatibilityRequest): CoreResult<CompatibilityResult> {
-  const answer = parsed<CompatibilityResult | { error: string }>(
-    'compatibility',
-    core().compatibility(JSON.stringify(request)),
-  );
-  return 'error' in answer ? { ok: false, error: answer.error } : { ok: true, value: answer };
+  return call('compatibility', request);
 }
 
 // ---- Fortunes, calendar, diagrams -------------------------------------------------------
@@ -280,15 +258,8 @@ export function monthCalendar(
   year: number,
   month: number,
 ): CoreResult<MonthCalendar> {
-  return result(
-    'monthCalendar',
-    core().monthCalendar(JSON.stringify({ input, schoolId, year, month })),
-    'calendar',
-  );
+  return answerMember('monthCalendar', { input, schoolId, year, month }, 'calendar');
 }
-
-export type FortunePeriod =
-  { year: number } | { year: number; month: number } | { year: number; month: number; day: number };
 
 /**
  * Annual, monthly or daily rows (by what `from` names) for count consecutive
@@ -300,33 +271,20 @@ export function fortuneRows(
   from: FortunePeriod,
   count: number,
 ): CoreResult<FortuneRowWithHeadline[]> {
-  return result('fortuneRows', core().fortuneRows(JSON.stringify({ input, schoolId, from, count })), 'rows');
+  return answerMember('fortuneRows', { input, schoolId, from, count }, 'rows');
 }
 
 /** The hundred-year table: ages 0–100 with their luck periods. */
 export function hundredYearRows(input: ChartInput, schoolId: string): CoreResult<HundredYearRow[]> {
-  return result('hundredYearRows', core().hundredYearRows(JSON.stringify({ input, schoolId })), 'rows');
+  return answerMember('hundredYearRows', { input, schoolId }, 'rows');
 }
 
 /** The family tree of the input's gender and the element-relation graph. */
 export function familyTree(input: ChartInput, schoolId: string): CoreResult<FamilyResult> {
-  const answer = parsed<FamilyResult | { error: string }>(
-    'family',
-    core().family(JSON.stringify({ input, schoolId })),
-  );
-  return 'error' in answer ? { ok: false, error: answer.error } : { ok: true, value: answer };
-}
-
-export interface PieOptions {
-  startAngleDeg?: number;
-  labelRadius?: number;
+  return call('family', { input, schoolId });
 }
 
 /** Slices of the items above 0, in order from the start angle (default −90°, labels at 0.62). */
-export function pieSlices(items: { key: string; value: number }[], options: PieOptions = {}): PieSlice[] {
-  const answer = parsed<{ slices?: PieSlice[] }>(
-    'pieSlices',
-    core().pieSlices(JSON.stringify({ items, ...options })),
-  );
-  return answer.slices ?? [];
+export function pieSlices(items: { key: string; value: number }[], options: PieOptions = {}): CoreResult<PieSlice[]> {
+  return answerMember('pieSlices', { items, ...options }, 'slices');
 }

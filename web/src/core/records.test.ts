@@ -5,6 +5,7 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   ageDisplayModes,
+  coreTables,
   ageOf,
   applyTerms,
   applyTermsToList,
@@ -28,6 +29,7 @@ import {
   textVocabulary,
 } from './core';
 import type { ChartBundle, ChartInput } from './records';
+import { FORTUNE_MODULE_IDS } from './moduleIds';
 import { annualRowsSchema, dailyRowsSchema, monthlyRowsSchema, strictRecordCheck } from './schemas';
 
 const TODAY = { year: 2026, month: 6, day: 15 };
@@ -249,13 +251,17 @@ describe('fortunes, calendar and diagrams', () => {
     expect(graph.edges).toHaveLength(15);
 
     const byGogyo = bundle.meishiki.suuriho.byGogyo;
-    const slices = pieSlices(Object.entries(byGogyo).map(([key, v]) => ({ key, value: v })));
+    const slices = value(pieSlices(Object.entries(byGogyo).map(([key, v]) => ({ key, value: v }))));
     expect(slices.reduce((sum, s) => sum + s.ratio, 0)).toBeCloseTo(1, 12);
   });
 
   it('pie edge cases', () => {
-    expect(pieSlices([{ key: '木', value: 0 }])).toEqual([]);
-    expect(pieSlices([{ key: '木', value: 3 }], { startAngleDeg: 0, labelRadius: 0.5 })[0]?.pathD).toBe(
+    expect(value(pieSlices([{ key: '木', value: 0 }]))).toEqual([]);
+    expect(pieSlices([{ key: '木', value: 'x' as unknown as number }])).toEqual({
+      ok: false,
+      error: '円グラフの項目が不正です: {"key":"木","value":"x"}',
+    });
+    expect(value(pieSlices([{ key: '木', value: 3 }], { startAngleDeg: 0, labelRadius: 0.5 }))[0]?.pathD).toBe(
       'M 0 -1 A 1 1 0 1 1 0 1 A 1 1 0 1 1 0 -1 Z',
     );
   });
@@ -266,14 +272,27 @@ describe('texts and vocabulary', () => {
     const catalogue = textCatalogue();
     expect(catalogue).toHaveLength(127);
     const first = catalogue[0]!;
-    expect(resolvePassage(first.id)).toEqual(first.defaultParagraphs);
-    expect(resolvePassage(first.id, { [first.id]: ['私の文'] }, 'gentle')).toEqual(['私の文']);
+    expect(value(resolvePassage(first.id))).toEqual(first.defaultParagraphs);
+    expect(value(resolvePassage(first.id, { [first.id]: ['私の文'] }, 'gentle'))).toEqual(['私の文']);
+    expect(resolvePassage('')).toEqual({ ok: true, value: [] });
 
     const pairs = termPairs({ yosen: '表の星', centerStar: '主星' });
     expect(pairs.length).toBeGreaterThan(0);
     const sample = `${pairs[0]!.from}の話`;
     expect(applyTerms(sample, pairs)).toBe(`${pairs[0]!.to}の話`);
     expect(applyTermsToList([sample, 'ほか'], pairs)).toEqual([`${pairs[0]!.to}の話`, 'ほか']);
+  });
+
+  it('tables the page reads from the core', () => {
+    expect(coreTables()).toEqual({
+      calendarRange: { firstYear: 1897, lastYear: 2068 },
+      defaultSchoolId: 'takao-standard',
+      defaultInput: { date: { year: 1990, month: 6, day: 15 }, time: { hour: 12, minute: 0 }, gender: 'female', name: '' },
+      defaultAgeDisplayMode: 'man-nenrei',
+      fortuneModuleIds: [...FORTUNE_MODULE_IDS],
+      relationModes: ['normal', 'romance', 'friendship'],
+      tones: textVocabulary().tones.map((t) => t.id),
+    });
   });
 
   it('fixed data: vocabulary, schools, age modes', () => {

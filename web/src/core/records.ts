@@ -15,8 +15,10 @@ export type ChartInput = z.infer<typeof s.chartInputSchema>;
 export type School = z.infer<typeof s.schoolSchema>;
 export type ToneId = z.infer<typeof s.toneIdSchema>;
 export type RelationMode = z.infer<typeof s.relationModeSchema>;
-export type AgeDisplayModeId = z.infer<typeof s.ageDisplayModeIdSchema>;
-export type AgeDisplayMode = z.infer<typeof s.ageDisplayModeSchema>;
+/** How ages are shown: "man-nenrei", "setsuiri" or "kazoedoshi". */
+export type AgeDisplayMode = z.infer<typeof s.ageDisplayModeIdSchema>;
+/** An age display mode with its label and description, as the settings list it. */
+export type AgeDisplayModeInfo = z.infer<typeof s.ageDisplayModeSchema>;
 export type InteractionName = z.infer<typeof s.interactionNameSchema>;
 export type BranchLabel = z.infer<typeof s.branchLabelSchema>;
 
@@ -69,3 +71,5 @@ export type TermPair = z.infer<typeof s.termPairSchema>;
 export type TextVocabulary = z.infer<typeof s.textVocabularySchema>;
 
 export type CycleTables = z.infer<typeof s.cycleTablesSchema>;
+export type CoreTables = z.infer<typeof s.coreTablesSchema>;
+export type FortuneModuleId = z.infer<typeof s.moduleIdSchema>;

@@ -4,7 +4,8 @@
 // schemas are applied only where checking is switched on (tests, debugging).
 import { z } from 'zod';
 import { FORTUNE_MODULE_IDS } from './moduleIds';
-import type { CoreBinding, RecordCheck } from './core';
+import type { RecordCheck } from './core';
+import type { CoreBinding } from './calls';
 
 // ---- Primitives -----------------------------------------------------------------
 
@@ -506,6 +507,16 @@ export const ageDisplayModeSchema = z.strictObject({
 });
 export const ageDisplayModesSchema = z.array(ageDisplayModeSchema).length(3);
 
+export const coreTablesSchema = z.strictObject({
+  calendarRange: z.strictObject({ firstYear: int, lastYear: int }),
+  defaultSchoolId: text,
+  defaultInput: chartInputSchema,
+  defaultAgeDisplayMode: ageDisplayModeIdSchema,
+  fortuneModuleIds: z.array(moduleIdSchema).length(8),
+  relationModes: z.array(relationModeSchema).length(3),
+  tones: z.array(toneIdSchema).length(3),
+});
+
 // ---- Every binding's answer ---------------------------------------------------------------
 
 /** The schema of each binding's successful answer. */
@@ -528,6 +539,7 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   family: familyResultSchema,
   pieSlices: pieSlicesSchema,
   ageDisplayModes: ageDisplayModesSchema,
+  coreTables: coreTablesSchema,
 };
 
 const isFailure = (value: unknown) => typeof value === 'object' && value !== null && 'error' in value;

@@ -27,6 +27,20 @@ export interface SaveDialogOptions {
   filters?: FileFilter[];
 }
 
+/** A newer release the updater found; `handle` names it in later calls. */
+export interface UpdateOffer {
+  version: string;
+  /** The release notes, null when the manifest has none. */
+  body: string | null;
+  handle: number;
+}
+
+/** One event of a download, in the order the host emitted it. */
+export type DownloadEvent =
+  | { event: 'Started'; data: { contentLength: number | null } }
+  | { event: 'Progress'; data: { chunkLength: number } }
+  | { event: 'Finished' };
+
 /** Host commands and shell facilities, with their argument and result types. */
 export interface BridgeCommands {
   /** The decrypted text of resources/texts.enc. */
@@ -48,6 +62,12 @@ export interface BridgeCommands {
   'app.identifier': { args: NoArgs; result: string };
   /** Opens the system print dialog after answering; never waits for it. */
   'webview.print': { args: NoArgs; result: null };
+  /** Null when the manifest's version is not newer than the running one; rejects when the check fails. */
+  'updater.check': { args: NoArgs; result: UpdateOffer | null };
+  /** Downloads, verifies and installs the offer; answers once it is installed. */
+  'updater.downloadAndInstall': { args: { handle: number }; result: null };
+  /** The download events emitted since the last call for this handle. */
+  'updater.events': { args: { handle: number }; result: DownloadEvent[] };
   /** Ends the process and starts the installed program again. */
   'process.restart': { args: NoArgs; result: null };
 }

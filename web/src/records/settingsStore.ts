@@ -61,6 +61,8 @@ export interface SettingsActions {
   updateCustomSection(id: string, changes: Partial<CustomSection>): void;
   removeCustomSection(id: string): void;
   toggleCustomSection(id: string, enabled: boolean): void;
+  /** Replaces whole fields (a restored backup); the others keep their values. */
+  replaceFields(fields: Partial<PersistedSettings>): void;
 }
 
 export type SettingsState = PersistedSettings & SettingsActions;
@@ -195,6 +197,7 @@ export function createSettingsStore(storage: KeyValueStorage): StoreApi<Settings
       removeCustomSection: (id) => updateSections((sections) => sections.filter((s) => s.id !== id)),
       toggleCustomSection: (id, enabled) =>
         updateSections((sections) => sections.map((s) => (s.id === id ? { ...s, isEnabled: enabled } : s))),
+      replaceFields: (fields) => change(fields),
     };
   });
   save(storage, store.getState()); // the merged state is written back at once
@@ -216,7 +219,7 @@ export function shownModules(state: PersistedSettings): FortuneModuleId[] {
   return FORTUNE_MODULE_IDS.filter((id) => state.outputSettings[id] === true);
 }
 
-export function hasTemplate(state: PersistedSettings, moduleId: FortuneModuleId): boolean {
+export function hasTemplate(state: Pick<PersistedSettings, 'customTexts'>, moduleId: FortuneModuleId): boolean {
   return (state.customTexts[moduleId] ?? []).some((line) => line.trim() !== '');
 }
 

@@ -1,6 +1,9 @@
 // Fixed choices of the settings, declared once, in display order.
 
 export { FORTUNE_MODULE_IDS, type FortuneModuleId } from '../core/moduleIds';
+// Age display modes, compatibility layouts and tones are the core's tables
+// (core.ts: ageDisplayModes(), relationModes(), toneIds(), textVocabulary()).
+export type { AgeDisplayMode, RelationMode as AishoLayoutId, ToneId as Tone } from '../core/records';
 
 export const PDF_THEMES = [
   { id: 'default', label: 'ラグジュアリー・ゴールド', swatch: '#b45309' },
@@ -28,38 +31,9 @@ export const PRINT_SECTIONS = [
 ] as const;
 export type PrintSectionId = (typeof PRINT_SECTIONS)[number]['id'];
 
-export const AGE_DISPLAY_MODES = [
-  {
-    id: 'man-nenrei',
-    label: '満年齢',
-    description: 'その年に迎える満年齢（指定年 − 戸籍の生まれ年）。一般のお客様に最も分かりやすい表示',
-  },
-  {
-    id: 'setsuiri',
-    label: '節入り基準',
-    description: '算命学上の年齢（指定年 − 節入り基準の生まれ年）。従来の表示で、専門家向け',
-  },
-  {
-    id: 'kazoedoshi',
-    label: '数え年',
-    description: '生まれた年を1歳とする伝統的な数え方（指定年 − 戸籍の生まれ年 ＋ 1）',
-  },
-] as const;
-export type AgeDisplayMode = (typeof AGE_DISPLAY_MODES)[number]['id'];
-
-export const AISHO_LAYOUT_IDS = ['normal', 'romance', 'friendship'] as const;
-export type AishoLayoutId = (typeof AISHO_LAYOUT_IDS)[number];
-
 export const CUSTOM_SECTION_TARGETS = [
   { id: 'kantei', label: '鑑定文' },
   { id: 'sogo', label: '総合診断' },
   { id: 'aisho', label: '相性診断' },
 ] as const;
 export type CustomSectionTarget = (typeof CUSTOM_SECTION_TARGETS)[number]['id'];
-
-export const TONES = [
-  { id: 'standard', label: '標準（バランス）' },
-  { id: 'assertive', label: '断定調（プロ鑑定師）' },
-  { id: 'gentle', label: '寄り添い（カウンセリング）' },
-] as const;
-export type Tone = (typeof TONES)[number]['id'];

@@ -1,5 +1,6 @@
 // The writing tone lives under a key of its own, as its bare id.
 import type { KeyValueStorage } from '../platform/keyValueStorage';
+import { toneIds } from '../core/core';
 import type { Tone } from './settingsTables';
 
 export const TONE_KEY = 'hoshido_interpretation_tone';
@@ -7,7 +8,7 @@ export const TONE_KEY = 'hoshido_interpretation_tone';
 export function loadTone(storage: KeyValueStorage): Tone {
   try {
     const stored = storage.getItem(TONE_KEY);
-    return stored === 'assertive' || stored === 'gentle' ? stored : 'standard';
+    return toneIds().find((id) => id === stored) ?? 'standard';
   } catch {
     return 'standard';
   }

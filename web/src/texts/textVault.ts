@@ -29,16 +29,29 @@ let installed = false;
 
 const describe = (err: unknown) => (typeof err === 'string' ? err : err instanceof Error ? err.message : String(err));
 
+let inFlight: Promise<LoadResult> | null = null;
+
 /**
  * Never throws. The host reads the text data while the core compiles; the
- * texts are installed once both are there. Installation happens once; later
- * calls answer ok at once.
+ * texts are installed once both are there. Calls made meanwhile share the one
+ * load; after a failure the next call tries again; once installed, calls
+ * answer ok at once.
  */
-export async function loadTextVault(deps: VaultDeps = pageDeps): Promise<LoadResult> {
+export function loadTextVault(deps: VaultDeps = pageDeps): Promise<LoadResult> {
+  inFlight ??= loadOnce(deps).then((result) => {
+    if (!result.ok) inFlight = null;
+    return result;
+  });
+  return inFlight;
+}
+
+async function loadOnce(deps: VaultDeps): Promise<LoadResult> {
   if (installed) return { ok: true };
-  const vault = deps.isDesktop() ? settle(deps.fetchVault()) : undefined;
+  startupMark('vault-requested');
+  const vault = deps.isDesktop() ? settle(deps.fetchVault().finally(() => startupMark('vault-received'))) : undefined;
   try {
     await deps.loadCore();
+    startupMark('core-ready');
   } catch (err) {
     return { ok: false, error: coreFailure(describe(err)) };
   }
@@ -51,8 +64,14 @@ export async function loadTextVault(deps: VaultDeps = pageDeps): Promise<LoadRes
   } catch (err) {
     return { ok: false, error: loadFailure(describe(err)) };
   }
+  startupMark('texts-installed');
   installed = true;
   return { ok: true };
+}
+
+/** Marks a start-up step on the page's timeline (read by the start-up benchmark). */
+export function startupMark(step: string): void {
+  performance.mark(`startup:${step}`);
 }
 
 type Settled<T> = { ok: true; value: T } | { ok: false; error: unknown };
@@ -69,4 +88,5 @@ export function textsInstalled(): boolean {
 /** Tests only: forget the installation of this page load. */
 export function resetTextVaultForTests(): void {
   installed = false;
+  inFlight = null;
 }

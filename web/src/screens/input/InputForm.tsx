@@ -1,23 +1,24 @@
 import type { ChartInput } from '../../core/records';
-import { schools } from '../../core/core';
-import { appraisalStore, DEFAULT_SCHOOL_ID, useAppraisal } from '../shell/appraisalStore';
+import { calendarRange, defaultSchoolId, schools } from '../../core/core';
+import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
 import { NumericField } from '../shared/NumericField';
+import { useMeibo } from '../../records/meiboStore';
 
 const field =
   'w-full rounded-lg border border-stone-300 bg-white px-3 py-2 text-sm dark:border-stone-700 dark:bg-stone-900 disabled:cursor-not-allowed disabled:opacity-50';
 const timeField = field.replace('w-full', 'w-20');
 const labelText = 'mb-1 block text-xs font-bold text-stone-500 dark:text-stone-400';
 
-/** Name of a bound client; the register supplies it once it is loaded. */
-export type CustomerNameLookup = (id: string) => string | undefined;
-
-export function InputForm({ customerName = () => undefined }: { customerName?: CustomerNameLookup }) {
+export function InputForm() {
   const input = useAppraisal((s) => s.input);
   const schoolId = useAppraisal((s) => s.schoolId);
   const boundId = useAppraisal((s) => s.activeCustomerId);
+  // The bound client's name, live from the register; undefined once the record is gone.
+  const boundName = useMeibo((s) => (boundId === null ? undefined : s.records.find((r) => r.id === boundId)?.name));
   const bound = boundId !== null;
   const registered = schools();
-  const shownSchool = registered.some((s) => s.id === schoolId) ? schoolId : DEFAULT_SCHOOL_ID;
+  const years = calendarRange();
+  const shownSchool = registered.some((s) => s.id === schoolId) ? schoolId : defaultSchoolId();
 
   const edit = (change: Partial<ChartInput>) => {
     if (bound) return;
@@ -43,8 +44,8 @@ export function InputForm({ customerName = () => undefined }: { customerName?: C
       {bound && (
         <div className="mb-4 flex flex-wrap items-center justify-between gap-3 rounded-xl bg-indigo-50 px-4 py-3 text-sm text-indigo-900 dark:bg-indigo-950 dark:text-indigo-100">
           <p>
-            {'\u{1F4C7}名簿の'}
-            <strong>{customerName(boundId) ?? '顧客'}</strong>
+            {'\u{1F4C7} 名簿の'}
+            <strong>{boundName ?? '顧客'}</strong>
             様を表示中です（生年月日などの変更はできません）。 鑑定文の書き換えはこの方専用としてカルテに保存されます。
           </p>
           <button
@@ -73,9 +74,9 @@ export function InputForm({ customerName = () => undefined }: { customerName?: C
         </div>
         <div>
           <label htmlFor="kantei-year" className={labelText}>
-            年（1897–2068）
+            年（{years.firstYear}–{years.lastYear}）
           </label>
-          <NumericField id="kantei-year" className={field} placeholder="1990" min={1897} max={2068} disabled={bound}
+          <NumericField id="kantei-year" className={field} placeholder="1990" min={years.firstYear} max={years.lastYear} disabled={bound}
             value={input.date.year} onCommit={(v) => editDate('year', v)} />
         </div>
         <div>

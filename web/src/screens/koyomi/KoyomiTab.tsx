@@ -1,6 +1,53 @@
+import { useMemo, useState } from 'react';
+import { monthCalendar } from '../../core/core';
+import type { CalendarDay, MonthCalendar } from '../../core/records';
+import { todayInJapan } from '../../platform/clock';
 import { Card } from '../shared/Card';
 import type { ChartTabProps } from '../tabs';
+import { CalendarGrid } from './CalendarGrid';
+import { DayDetail } from './DayDetail';
+import { MonthNavigation } from './MonthNavigation';
+import { clampMonth, dateString, type ShownMonth } from './shownMonth';
 
-export function KoyomiTab({ bundle: _bundle }: ChartTabProps) {
-  return <Card heading="暦カレンダー（月運・日運）">{null}</Card>;
+const FAILED = '暦の計算に失敗しました';
+
+/** A month of daily fortunes for the person on screen, with the detail of a chosen day. */
+export function KoyomiTab({ bundle }: ChartTabProps) {
+  const today = todayInJapan(); // once per draw
+  const [shown, setShown] = useState<ShownMonth>(() => clampMonth(today));
+  const { meishiki } = bundle;
+  const answer = useMemo(
+    () => monthCalendar(meishiki.input, meishiki.schoolId, shown.year, shown.month),
+    [meishiki, shown.year, shown.month],
+  );
+  // A selection belongs to one computed calendar: a new chart or month drops it.
+  const [selection, setSelection] = useState<{ calendar: MonthCalendar; day: CalendarDay } | null>(null);
+  const calendar = answer.ok ? answer.value : null;
+  const selected = selection !== null && selection.calendar === calendar ? selection.day : null;
+
+  return (
+    <Card heading="暦カレンダー（月運・日運）">
+      <MonthNavigation shown={shown} current={today} onShow={setShown} />
+      {calendar === null ? (
+        <p role="alert" className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300">
+          {(!answer.ok && answer.error) || FAILED}
+        </p>
+      ) : (
+        <>
+          {calendar.isMonthTenchusatsu && (
+            <p data-testid="month-warning" className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300">
+              {`⚠ この月は月運天中殺（${meishiki.tenchusatsu.group}）です——現状維持と内省に適した月とされます`}
+            </p>
+          )}
+          <CalendarGrid
+            calendar={calendar}
+            today={dateString(today)}
+            selected={selected?.dateString ?? null}
+            onSelect={(day) => setSelection({ calendar, day })}
+          />
+          {selected !== null && <DayDetail day={selected} meishiki={meishiki} />}
+        </>
+      )}
+    </Card>
+  );
 }

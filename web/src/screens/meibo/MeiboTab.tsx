@@ -1,5 +1,95 @@
+// The client table tab: shared filter, the exchange buttons, notices and the
+// windowed table of every client.
+import { useEffect, useMemo, useState } from 'react';
+import { schools } from '../../core/core';
+import { meiboStore, useMeibo } from '../../records/meiboStore';
+import { BackupCard } from '../backup/BackupCard';
 import { Card } from '../shared/Card';
+import { useAppraisal } from '../shell/appraisalStore';
+import { filterCustomers, sortTable, type TableSort } from './customerFilter';
+import { CustomerTable } from './CustomerTable';
+import { inputClass, StemSelect } from './FilterControls';
+import { RegisterExchange } from './RegisterExchange';
 
 export function MeiboTab() {
-  return <Card heading="顧客名簿（一覧表）">{null}</Card>;
+  const records = useMeibo((s) => s.records);
+  const status = useMeibo((s) => s.status);
+  const error = useMeibo((s) => s.error);
+  const migrating = useMeibo((s) => s.migrating);
+  const schoolId = useAppraisal((s) => s.schoolId);
+
+  const [query, setQuery] = useState('');
+  const [nikkan, setNikkan] = useState('');
+  const [onlyKakuryoku, setOnlyKakuryoku] = useState(false);
+  const [sort, setSort] = useState<TableSort>({ key: 'createdAt', dir: 'desc' });
+
+  useEffect(() => void meiboStore.getState().load(), []);
+
+  const rows = useMemo(
+    () => sortTable(filterCustomers(records, { query, nikkan, onlyKakuryoku, schoolId }), sort, schoolId),
+    [records, query, nikkan, onlyKakuryoku, schoolId, sort],
+  );
+  const schoolLabel = schools().find((s) => s.id === schoolId)?.label ?? schoolId;
+
+  return (
+    <>
+      <Card heading="顧客名簿（一覧表）">
+        <RegisterExchange>
+          {(buttons, messages) => (
+            <div className="flex flex-col gap-3">
+              <div className="flex flex-wrap items-center gap-2">
+                <input
+                  type="search"
+                  aria-label="顧客を検索"
+                  placeholder="氏名・メモ・鑑定日で検索"
+                  className={`${inputClass} min-w-48 flex-1`}
+                  value={query}
+                  onChange={(e) => setQuery(e.currentTarget.value)}
+                />
+                <StemSelect label="日干で絞り込み" value={nikkan} onChange={setNikkan} />
+                <label className="flex items-center gap-1 text-sm">
+                  <input
+                    type="checkbox"
+                    checked={onlyKakuryoku}
+                    onChange={(e) => setOnlyKakuryoku(e.currentTarget.checked)}
+                  />
+                  格・局ありのみ
+                </label>
+                <span className="text-sm text-stone-500">{`${rows.length} / ${records.length} 件`}</span>
+                {buttons}
+              </div>
+              {messages}
+              {error !== null && (
+                <p
+                  role="alert"
+                  className="rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300"
+                >
+                  {error}
+                </p>
+              )}
+              {migrating !== null && (
+                <p className="text-xs text-stone-500">
+                  {`流派タグを準備中… ${migrating.done} / ${migrating.total} 件（バックグラウンド処理のため操作は継続できます）`}
+                </p>
+              )}
+              <CustomerTable
+                rows={rows}
+                loading={status === 'loading'}
+                sort={sort}
+                onSort={setSort}
+                schoolId={schoolId}
+              />
+              <p className="text-xs leading-relaxed text-stone-500">
+                {`列ヘッダのクリックで並べ替え、メモはセル内で直接編集できます（自動保存）。 日干・格局は選択中の流派（${schoolLabel}）の事前計算キャッシュを表示しています。 鑑定日の追加・削除などの詳細管理はクイック名簿（各タブ上部）のカードから行えます。`}
+              </p>
+            </div>
+          )}
+        </RegisterExchange>
+      </Card>
+      {/* Here until the settings screen takes the card in. */}
+      <Card heading="バックアップと復元">
+        <BackupCard />
+      </Card>
+    </>
+  );
 }

@@ -1,5 +1,9 @@
-import { useEffect } from 'react';
+import { useEffect, useLayoutEffect } from 'react';
+import { startupMark } from '../../texts/textVault';
+import { AishoReportView } from '../aisho/AishoReport';
 import { dictionaryHandOver } from './dictionaryWiring';
+import { meiboStore } from '../../records/meiboStore';
+import { QuickRegister } from '../register/QuickRegister';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
@@ -10,6 +14,7 @@ import { useAppraisal } from './appraisalStore';
 import { useTabs } from './tabStore';
 import { TABS, type TabId } from '../tabs';
 import type { ChartBundle } from '../../core/records';
+import { calendarRange } from '../../core/core';
 import { PrintReport } from '../../report/PrintReport';
 import { printReport } from '../../report/printAction';
 
@@ -21,8 +26,10 @@ export function AppraisalScreen() {
   const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
 
   useEffect(dictionaryHandOver, []);
+  useLayoutEffect(() => startupMark('screen-committed'), []);
+  useEffect(() => void meiboStore.getState().load(), []);
 
-  if (aishoPrintPayload !== null) return null;
+  if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 
   return (
     <>
@@ -41,11 +48,15 @@ export function AppraisalScreen() {
               </p>
             )}
           </Card>
-          {activeTab !== 'meibo' && <Card heading="顧客名簿（登録リスト）">{null}</Card>}
+          {activeTab !== 'meibo' && (
+            <Card heading="顧客名簿（登録リスト）">
+              <QuickRegister />
+            </Card>
+          )}
           <TabBar />
           <TabContent tab={activeTab} bundle={bundle} />
           <footer className="py-4 text-center text-xs text-stone-500">
-            高尾学派（標準）・節入り分単位判定 ／ 暦データ 1897–2068
+            高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
           </footer>
         </div>
         <PrivateMemo />

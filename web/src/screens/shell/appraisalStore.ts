@@ -3,19 +3,13 @@
 // `bundle` and `error` are always replaced together.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { buildChartBundle } from '../../core/core';
+import { buildChartBundle, defaultInput, defaultSchoolId } from '../../core/core';
 import type { ChartBundle, ChartInput } from '../../core/records';
 import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
 import type { Tone } from '../../records/settingsTables';
 import { loadTone, saveTone } from '../../records/tone';
+import { startupMark } from '../../texts/textVault';
 
-export const DEFAULT_SCHOOL_ID = 'takao-standard';
-export const INITIAL_INPUT: ChartInput = {
-  date: { year: 1990, month: 6, day: 15 },
-  time: { hour: 12, minute: 0 },
-  gender: 'female',
-  name: '',
-};
 
 export type TextOverrides = Record<string, string[]>;
 
@@ -42,13 +36,15 @@ function compute(input: ChartInput, schoolId: string, overrides: TextOverrides, 
 
 export function createAppraisalStore(storage: KeyValueStorage): StoreApi<AppraisalState> {
   const tone = loadTone(storage);
+  const input = defaultInput();
+  const schoolId = defaultSchoolId();
   return createStore<AppraisalState>()((set, get) => ({
-    input: INITIAL_INPUT,
-    schoolId: DEFAULT_SCHOOL_ID,
+    input,
+    schoolId,
     textOverrides: {},
     tone,
     activeCustomerId: null,
-    ...compute(INITIAL_INPUT, DEFAULT_SCHOOL_ID, {}, tone),
+    ...compute(input, schoolId, {}, tone),
     setInput: (input, customerId) => {
       const s = get();
       set({ input, activeCustomerId: customerId ?? null, ...compute(input, s.schoolId, s.textOverrides, s.tone) });
@@ -73,7 +69,11 @@ export function createAppraisalStore(storage: KeyValueStorage): StoreApi<Apprais
 // so the first chart already carries its appraisal texts.
 let pageStore: StoreApi<AppraisalState> | undefined;
 export function appraisalStore(): StoreApi<AppraisalState> {
-  pageStore ??= createAppraisalStore(pageStorage());
+  if (!pageStore) {
+    startupMark('first-chart-requested');
+    pageStore = createAppraisalStore(pageStorage());
+    startupMark('first-chart-computed');
+  }
   return pageStore;
 }
 

@@ -1,6 +1,7 @@
 import { createStore } from 'zustand/vanilla';
 import { useStore } from 'zustand';
 import type { ChartInput } from '../../core/records';
+import type { AishoPrintPayload } from '../aisho/printAisho';
 import type { TabId } from '../tabs';
 
 export type { TabId } from '../tabs';
@@ -8,11 +9,11 @@ export type { TabId } from '../tabs';
 export interface TabState {
   activeTab: TabId;
   pendingPartner: ChartInput | null;
-  aishoPrintPayload: unknown;
+  aishoPrintPayload: AishoPrintPayload | null;
   setTab(tab: TabId): void;
   sendPartnerToAisho(partner: ChartInput): void;
   clearPendingPartner(): void;
-  setAishoPrintPayload(payload: unknown): void;
+  setAishoPrintPayload(payload: AishoPrintPayload | null): void;
 }
 
 export const tabStore = createStore<TabState>()((set) => ({

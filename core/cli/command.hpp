@@ -1,0 +1,40 @@
+#pragma once
+// A command of hoshido-cli: its flags, the page's request it makes of them,
+// and its answer, as the page's JSON text or as readable text formatted from
+// the same answer record.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/args.hpp"
+
+namespace hoshido::cli {
+
+struct Command {
+  std::string_view name;
+  std::vector<Flag> flags;
+  std::string_view usage;
+  // The request of the arguments; UsageError for malformed ones.
+  Json (*request)(const Args& args);
+  // The answer: JSON text (a line) or readable text; EngineError for the user's errors.
+  std::string (*answer)(const Json& request, bool json);
+};
+
+// Each command's file defines its own.
+extern const Command kDayCommand;
+extern const Command kChartCommand;
+extern const Command kModulesCommand;
+extern const Command kAishoCommand;
+extern const Command kCalendarCommand;
+extern const Command kFortuneCommand;
+extern const Command kFamilyCommand;
+
+// Every command, in the order of the usage text.
+const std::vector<const Command*>& commands();
+const Command* findCommand(std::string_view name);
+
+// batch: JSON Lines of requests on standard input, each with "command",
+// answered line by line on standard output.
+int runBatch(const std::vector<std::string>& words);
+
+}  // namespace hoshido::cli

@@ -1,0 +1,26 @@
+#!/usr/bin/env node
+// Typing benchmark in the real desktop window: real key events through the X
+// server (select-all, then one digit into the day field) → the frame that
+// shows the new chart. Needs a display and a D-Bus session:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/typing.mjs
+// web/bench/typing.mjs measures the same in Chromium.
+import { startDesktop } from '../tests/desktop/webdriver.mjs';
+import { realInput } from '../tests/desktop/realInput.mjs';
+import { installTypingProbe, summary, typedDigit } from '../../web/bench/lib/typingProbe.mjs';
+
+const ROUNDS = Number(process.env.TYPING_ROUNDS ?? 200);
+
+const desktop = await startDesktop();
+try {
+  await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')`, { timeout: 60000 });
+  const input = await realInput(desktop);
+  await desktop.execute(installTypingProbe, ['#kantei-day']);
+  await input.click('#kantei-day');
+  for (let i = 0; i < ROUNDS; i++) {
+    await input.key('ctrl+a', typedDigit(i));
+    await desktop.waitFor('return window.__typingProbe.samples.length > arguments[0];', { timeout: 5000 }, [i]);
+  }
+  console.log(summary('typing (desktop window)', await desktop.execute('return window.__typingProbe.samples;')));
+} finally {
+  await desktop.close();
+}

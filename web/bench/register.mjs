@@ -1,0 +1,126 @@
+// Browser benchmark of the client register with 10,000 generated clients
+// without tags, on the real core: the background tag upgrade (records per
+// second, long tasks meanwhile), then filtering and sorting after one
+// keystroke in both views, and the rows drawn while the table scrolls.
+// Prints figures; never part of the tests.
+import { loadBundle } from '../../tools/content/bundle.mjs';
+import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
+
+const COUNT = Number(process.env.REGISTER_CLIENTS ?? 10_000);
+const KEYSTROKES = Number(process.env.REGISTER_KEYSTROKES ?? 200);
+const bundleText = JSON.stringify(loadBundle(new URL('../../content', import.meta.url).pathname));
+
+const server = await serveDist();
+const browser = await launchBrowser();
+try {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 } });
+  // Without SQL commands the page keeps its register in the in-page object store.
+  await installTestBridge(context, { answers: { load_text_vault: bundleText } });
+  await context.addInitScript(() => {
+    window.__longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__longTasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  });
+  const page = await context.newPage();
+
+  // Seed the object store from a page of the same origin that runs no app script.
+  await page.goto(server.url + '/manifest.webmanifest');
+  await page.evaluate(async (count) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('hoshido', 2);
+      open.onupgradeneeded = () => {
+        const store = open.result.createObjectStore('customers', { keyPath: 'id' });
+        store.createIndex('createdAt', 'createdAt');
+        store.createIndex('nikkan', 'nikkan');
+        open.result.createObjectStore('custom_texts', { keyPath: 'id' });
+      };
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const names = ['山田', '佐藤', 'Suzuki', 'たかはし', 'タナカ', '伊藤', 'watanabe', '中村'];
+    const pad = (n) => String(n).padStart(2, '0');
+    const tx = db.transaction('customers', 'readwrite');
+    for (let i = 0; i < count; i++) {
+      tx.objectStore('customers').put({
+        id: `bench-${i}`,
+        name: `${names[i % names.length]} ${i}`,
+        birthday: `${1930 + (i % 80)}-${pad(1 + (i % 12))}-${pad(1 + ((i * 7) % 28))}`,
+        birthtime: i % 3 === 0 ? undefined : `${pad(i % 24)}:${pad((i * 13) % 60)}`,
+        gender: i % 2 ? 'male' : 'female',
+        createdAt: 1_600_000_000_000 + i * 60_000,
+        nikkan: '甲',
+        kakuryoku: [],
+        kanteiDates: [`20${10 + (i % 15)}-${pad(1 + (i % 12))}-${pad(1 + (i % 28))}`],
+        memo: i % 5 === 0 ? `転職の相談 ${i}` : '',
+      });
+    }
+    await new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, COUNT);
+
+  await page.goto(server.url + '/kantei');
+  await page.getByRole('tab', { name: '名簿', exact: true }).click();
+  const upgradeLine = page.getByText(/流派タグを準備中…/);
+  await upgradeLine.waitFor({ timeout: 60_000 });
+  const upgrade = await page.evaluate(async () => {
+    const line = () => Array.from(document.querySelectorAll('p')).find((p) => p.textContent.startsWith('流派タグを準備中…'));
+    const read = () => Number(/準備中… (\d+) \//.exec(line()?.textContent ?? '')?.[1] ?? NaN);
+    const t0 = performance.now();
+    const from = read();
+    while (line()) await new Promise((r) => setTimeout(r, 20));
+    const t1 = performance.now();
+    const during = window.__longTasks.filter((t) => t.start >= t0 && t.start <= t1);
+    return { from, seconds: (t1 - t0) / 1000, longest: Math.max(0, ...during.map((t) => t.duration)), over50: during.length };
+  });
+  const rate = (COUNT - upgrade.from) / upgrade.seconds;
+  console.log(`register: ${COUNT} clients without tags, tag upgrade from ${upgrade.from}`);
+  console.log(`  upgrade ${rate.toFixed(0)} records/s; long tasks meanwhile: ${upgrade.over50}, longest ${upgrade.longest.toFixed(1)} ms`);
+
+  // One keystroke: the input event runs the filter, the sort and the render synchronously.
+  const keystrokes = async (selector) =>
+    page.evaluate(
+      async ({ selector, rounds }) => {
+        const field = document.querySelector(selector);
+        const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+        const queries = ['山', '山田', '転', '転職', '5', '5月', '2020', 'suz', 'たか', ''];
+        const times = [];
+        field.focus();
+        for (let i = 0; i < rounds; i++) {
+          const t0 = performance.now();
+          setValue.call(field, queries[i % queries.length]);
+          field.dispatchEvent(new Event('input', { bubbles: true }));
+          await new Promise((r) => requestAnimationFrame(() => r()));
+          times.push(performance.now() - t0);
+          await new Promise((r) => setTimeout(r, 0));
+        }
+        times.sort((a, b) => a - b);
+        return { median: times[Math.floor(times.length / 2)], p95: times[Math.floor(times.length * 0.95)] };
+      },
+      { selector, rounds: KEYSTROKES },
+    );
+  const table = await keystrokes('input[aria-label="顧客を検索"]');
+  console.log(`  table: keystroke → filtered, sorted and drawn: median ${table.median.toFixed(2)} ms, p95 ${table.p95.toFixed(2)} ms`);
+
+  const scrolled = await page.evaluate(async () => {
+    const area = document.querySelector('[data-testid="meibo-table-area"]');
+    const counts = [];
+    for (let top = 0; top < 44 * 5000; top += 44 * 250) {
+      area.scrollTop = top;
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      counts.push(area.querySelectorAll('tr[data-customer-id]').length);
+    }
+    return { most: Math.max(...counts), fewest: Math.min(...counts) };
+  });
+  console.log(`  table scroll: rows drawn per frame ${scrolled.fewest}–${scrolled.most} of ${COUNT}`);
+
+  await page.getByRole('tab', { name: '命式', exact: true }).click();
+  const quick = await keystrokes('input[aria-label="名簿を検索"]');
+  console.log(`  quick register: keystroke → filtered, sorted and drawn: median ${quick.median.toFixed(2)} ms, p95 ${quick.p95.toFixed(2)} ms`);
+} finally {
+  await browser.close();
+  await server.close();
+}

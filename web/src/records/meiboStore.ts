@@ -1,0 +1,195 @@
+// The client register: every record in memory, written through to storage on
+// each change. Saving completes a record's per-school tag cache; records of
+// older versions get theirs in a background upgrade after loading.
+import { createStore, type StoreApi } from 'zustand/vanilla';
+import { useStore } from 'zustand';
+import type { CustomerRecord } from './customer';
+import { coreTags, registrySchoolIds, tagsComplete, withCompleteTags, type TagComputer } from './customerRecords';
+import { errorMessage } from './errors';
+import * as storage from './storage';
+import type { StoreStatus } from './dictionaryStore';
+import type { StorageBackend } from './storageBackend';
+
+export interface UpgradeProgress {
+  done: number;
+  total: number;
+}
+
+export interface MeiboState {
+  records: CustomerRecord[];
+  status: StoreStatus;
+  error: string | null;
+  /** Progress of the background tag upgrade; null when it is not running. */
+  migrating: UpgradeProgress | null;
+  /** Reads the register once (again only after a failure) and starts the tag upgrade. */
+  load(): Promise<void>;
+  /** Completes the tags, writes the record and puts it in place. Never raises. */
+  save(record: CustomerRecord): Promise<void>;
+  remove(id: string): Promise<void>;
+  /** Saves `change` applied to the current version of a record; nothing when the id is gone. */
+  update(id: string, change: (record: CustomerRecord) => CustomerRecord): Promise<void>;
+}
+
+export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'deleteCustomer'>;
+
+export interface MeiboOptions {
+  schoolIds?: () => readonly string[];
+  computeTags?: TagComputer;
+  /** Hands the thread back to the page between upgrade slices. */
+  yieldToPage?: () => Promise<void>;
+}
+
+export const MEIBO_FALLBACK_MESSAGE = '名簿の操作中にエラーが発生しました';
+export const UPGRADE_SLICE = 25;
+// A slice of 25 charts under every school can take longer than a frame on a
+// slow machine: the upgrade also hands the thread back whenever this much
+// time has passed since it last did.
+const UPGRADE_TASK_BUDGET_MS = 30;
+
+const zeroDelay = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
+
+export function createMeiboStore(customers: CustomerStorage, options: MeiboOptions = {}): StoreApi<MeiboState> {
+  const schoolIds = options.schoolIds ?? registrySchoolIds;
+  const computeTags = options.computeTags ?? coreTags;
+  const yieldToPage = options.yieldToPage ?? zeroDelay;
+
+  // Ids with a save or delete on its way to storage. The upgrade leaves them
+  // alone: its write would land after theirs and undo an edit or bring a
+  // deleted client back.
+  const writing = new Map<string, number>();
+  const begin = (id: string) => writing.set(id, (writing.get(id) ?? 0) + 1);
+  const end = (id: string) => {
+    const left = (writing.get(id) ?? 1) - 1;
+    if (left > 0) writing.set(id, left);
+    else writing.delete(id);
+  };
+  let upgraded = false;
+  let upgrading = false;
+
+  return createStore<MeiboState>()((set, get) => {
+    const fail = (err: unknown) => set({ error: errorMessage(err, MEIBO_FALLBACK_MESSAGE) });
+
+    const putInPlace = (record: CustomerRecord) => {
+      const { records } = get();
+      const at = records.findIndex((r) => r.id === record.id);
+      const next = at < 0 ? [...records, record] : records.with(at, record);
+      set({ records: next, error: null });
+    };
+
+    async function upgradeTags(): Promise<void> {
+      if (upgraded || upgrading) return;
+      const ids = schoolIds();
+      const pending = get()
+        .records.filter((r) => !tagsComplete(r, ids))
+        .map((r) => r.id);
+      if (pending.length === 0) {
+        upgraded = true;
+        return;
+      }
+      upgrading = true;
+      const total = pending.length;
+      // Each upgraded record, by the version it was computed from: it goes into
+      // `records` only where that version is still the one held.
+      const written = new Map<string, { from: CustomerRecord; to: CustomerRecord }>();
+      set({ migrating: { done: 0, total } });
+      try {
+        let taskStart = performance.now();
+        for (let start = 0; start < total; start += UPGRADE_SLICE) {
+          const writes: Promise<void>[] = [];
+          for (const id of pending.slice(start, start + UPGRADE_SLICE)) {
+            if (performance.now() - taskStart > UPGRADE_TASK_BUDGET_MS) {
+              await zeroDelay();
+              taskStart = performance.now();
+            }
+            // The current version, read just before writing: gone, being
+            // written by the user, or already complete means nothing to do.
+            const current = get().records.find((r) => r.id === id);
+            if (!current || writing.has(id) || tagsComplete(current, ids)) continue;
+            const to = withCompleteTags(current, ids, computeTags);
+            writes.push(customers.putCustomer(to).then(() => void written.set(id, { from: current, to })));
+          }
+          await Promise.all(writes);
+          const done = Math.min(start + UPGRADE_SLICE, total);
+          if (done < total) {
+            set({ migrating: { done, total } });
+            await yieldToPage();
+            taskStart = performance.now();
+          }
+        }
+        upgraded = true;
+      } catch (err) {
+        console.warn('[meibo] タグ移行が中断されました:', errorMessage(err, MEIBO_FALLBACK_MESSAGE));
+      } finally {
+        upgrading = false;
+        const records = get().records.map((r) => {
+          const w = written.get(r.id);
+          return w && w.from === r ? w.to : r;
+        });
+        set({ records, migrating: null });
+      }
+    }
+
+    return {
+      records: [],
+      status: 'idle',
+      error: null,
+      migrating: null,
+
+      async load() {
+        const { status } = get();
+        if (status === 'loading' || status === 'ready') return;
+        set({ status: 'loading', error: null });
+        let records: CustomerRecord[];
+        try {
+          records = await customers.getAllCustomers();
+        } catch (err) {
+          set({ status: 'error', error: errorMessage(err, MEIBO_FALLBACK_MESSAGE) });
+          return;
+        }
+        set({ records, status: 'ready' });
+        void upgradeTags();
+      },
+
+      async save(record) {
+        const complete = withCompleteTags(record, schoolIds(), computeTags);
+        begin(record.id);
+        try {
+          await customers.putCustomer(complete);
+          putInPlace(complete);
+        } catch (err) {
+          fail(err);
+        } finally {
+          end(record.id);
+        }
+      },
+
+      async remove(id) {
+        begin(id);
+        try {
+          await customers.deleteCustomer(id);
+          set({ records: get().records.filter((r) => r.id !== id), error: null });
+        } catch (err) {
+          fail(err);
+        } finally {
+          end(id);
+        }
+      },
+
+      async update(id, change) {
+        const current = get().records.find((r) => r.id === id);
+        if (current) await get().save(change(current));
+      },
+    };
+  });
+}
+
+/** The page-wide register. */
+export const meiboStore = createMeiboStore(storage);
+
+export function useMeibo<T>(selector: (state: MeiboState) => T): T {
+  return useStore(meiboStore, selector);
+}
+
+/** The record of an id in the page-wide register, or undefined. */
+export const findCustomer = (id: string | null): CustomerRecord | undefined =>
+  id === null ? undefined : meiboStore.getState().records.find((r) => r.id === id);

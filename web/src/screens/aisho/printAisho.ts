@@ -1,0 +1,63 @@
+// Printing the compatibility report: the shell shows only the report while a
+// payload is set, and the print dialog opens over it.
+import type { ChartInput, CompatibilityResult, Meishiki } from '../../core/records';
+import { invoke, isDesktop } from '../../platform/bridge';
+import { tabStore } from '../shell/tabStore';
+import type { AishoLayout } from './layouts';
+import type { PrintoutTexts } from './aishoModel';
+
+export interface AishoPrintPayload {
+  selfMeishiki: Meishiki;
+  partnerMeishiki: Meishiki;
+  total: CompatibilityResult;
+  customTexts: PrintoutTexts;
+  layoutId: string;
+  originalDocTitle: string;
+}
+
+const PRINT_DELAY_MS = 300;
+
+/** 本人名様_お相手名様_docTitle, the labels standing in for missing names. */
+export function reportFileTitle(selfName: string, partnerName: string, layout: AishoLayout): string {
+  const name = (n: string, label: string) => (n.trim() === '' ? label : n);
+  return `${name(selfName, layout.selfLabel)}様_${name(partnerName, layout.partnerLabel)}様_${layout.docTitle}`;
+}
+
+function setWindowTitle(value: string): void {
+  if (!isDesktop()) return;
+  invoke('window.setTitle', { label: 'main', value }).catch((err: unknown) => console.warn('[print]', err));
+}
+
+// What the screen had when the report was shown, so going back finds it again.
+let kept: { partner: ChartInput; customTexts: PrintoutTexts } | null = null;
+
+/** The partner and rewrites of the printout being left, taken once by the screen as it opens again. */
+export function takeKeptPrintout(): typeof kept {
+  const k = kept;
+  kept = null;
+  return k;
+}
+
+export function printAishoReport(
+  payload: Omit<AishoPrintPayload, 'originalDocTitle'>,
+  partnerInput: ChartInput,
+  layout: AishoLayout,
+): void {
+  const title = reportFileTitle(payload.selfMeishiki.input.name, payload.partnerMeishiki.input.name, layout);
+  const originalDocTitle = document.title;
+  kept = { partner: partnerInput, customTexts: payload.customTexts };
+  document.title = title;
+  setWindowTitle(title);
+  tabStore.getState().setAishoPrintPayload({ ...payload, originalDocTitle });
+  window.setTimeout(() => {
+    // The report must be set in its own fonts before it goes to paper.
+    void (document.fonts?.ready ?? Promise.resolve()).then(() => window.print());
+  }, PRINT_DELAY_MS);
+}
+
+/** Back to the appraisal screen: titles restored, payload cleared. */
+export function leaveAishoReport(payload: AishoPrintPayload): void {
+  document.title = payload.originalDocTitle;
+  setWindowTitle('HOSHIDO');
+  tabStore.getState().setAishoPrintPayload(null);
+}

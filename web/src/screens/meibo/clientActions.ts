@@ -1,0 +1,48 @@
+// What the two register views do with a client: open it as the person
+// appraised, hand it to the compatibility screen, register the chart on screen.
+import type { CustomerRecord } from '../../records/customer';
+import { newCustomerRecord, recordToInput, registerName, todayText } from '../../records/customerRecords';
+import { meiboStore } from '../../records/meiboStore';
+import { appraisalStore } from '../shell/appraisalStore';
+import { tabStore } from '../shell/tabStore';
+
+/** Binds the appraisal to the client and shows its chart. */
+export function openClient(record: CustomerRecord): void {
+  appraisalStore().getState().setInput(recordToInput(record), record.id);
+  tabStore.getState().setTab('meishiki');
+}
+
+/** Hands the client's birth data to the compatibility screen as the partner. */
+export function sendPartner(record: CustomerRecord): void {
+  tabStore.getState().sendPartnerToAisho(recordToInput(record));
+}
+
+/** Registers the chart on screen under the box's name; false when there is no chart. */
+export async function registerChart(boxText: string): Promise<boolean> {
+  const { bundle, input } = appraisalStore().getState();
+  if (bundle === null) return false;
+  await meiboStore.getState().save(newCustomerRecord(bundle.meishiki, registerName(boxText, input.name)));
+  return true;
+}
+
+/** Consultation history edits, each saved at once. */
+export const addConsultation = (id: string) =>
+  meiboStore.getState().update(id, (r) => ({ ...r, kanteiDates: [...r.kanteiDates, todayText()] }));
+
+export const changeConsultation = (id: string, at: number, date: string) =>
+  meiboStore.getState().update(id, (r) =>
+    at < r.kanteiDates.length ? { ...r, kanteiDates: r.kanteiDates.with(at, date) } : r,
+  );
+
+export const removeConsultation = (id: string, at: number) =>
+  meiboStore.getState().update(id, (r) =>
+    r.kanteiDates.length > 1 ? { ...r, kanteiDates: r.kanteiDates.filter((_, i) => i !== at) } : r,
+  );
+
+export const saveMemo = (id: string, memo: string) => meiboStore.getState().update(id, (r) => ({ ...r, memo }));
+
+export const saveName = (id: string, name: string) => meiboStore.getState().update(id, (r) => ({ ...r, name }));
+
+/** ja-JP short date of an instant (2024/5/3), in Japan's time. */
+export const shortDate = (ms: number): string =>
+  new Date(ms).toLocaleDateString('ja-JP', { timeZone: 'Asia/Tokyo' });

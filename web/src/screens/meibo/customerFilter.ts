@@ -1,0 +1,158 @@
+// Filtering and sorting of clients, shared by the quick register and the
+// client table. Everything reads the cached tags; no chart is computed here.
+import type { CustomerRecord } from '../../records/customer';
+import { schoolTagsOf } from '../../records/customerRecords';
+
+export interface CustomerFilter {
+  query: string;
+  /** A stem glyph, or "" for all. */
+  nikkan: string;
+  onlyKakuryoku: boolean;
+  schoolId: string;
+}
+
+/** Full-width ASCII (U+FF01–U+FF5E) to half-width. */
+export const foldFullWidth = (text: string): string =>
+  text.replace(/[\uFF01-\uFF5E]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
+
+const withoutLeadingZero = (part: string): string => String(Number(part));
+
+/** Whether a query names a consultation date (Y-M-D as stored); the rules read dates as people type them. */
+export function matchesConsultationDate(query: string, date: string): boolean {
+  const ymd = date.split('-');
+  if (ymd.length !== 3) return false;
+  const [y, mm, dd] = ymd as [string, string, string];
+  const month = (a: string) => a === mm || a === withoutLeadingZero(mm);
+  const day = (a: string) => a === dd || a === withoutLeadingZero(dd);
+  const parts = query.replace(/[年月日\-.]/g, '/').split('/').filter((p) => p !== '');
+  const [a, b, c] = parts;
+  if (a === undefined) return false;
+  if (c !== undefined) return parts.length === 3 && a === y && month(b!) && day(c);
+  if (b !== undefined) return a.length === 4 ? a === y && month(b) : month(a) && day(b);
+  if (a.length === 4) return a === y;
+  if (a === '0') return false;
+  return /[/\-.年月日]/.test(query) ? month(a) : month(a) || day(a);
+}
+
+/** The records that pass, newest registration first. */
+export function filterCustomers(records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
+  const query = foldFullWidth(filter.query.trim().toLowerCase());
+  const passed = records.filter((r) => {
+    if (filter.nikkan !== '' || filter.onlyKakuryoku) {
+      const tags = schoolTagsOf(r, filter.schoolId);
+      if (filter.nikkan !== '' && tags.nikkan !== filter.nikkan) return false;
+      if (filter.onlyKakuryoku && tags.kakuryoku.length === 0) return false;
+    }
+    if (query === '') return true;
+    return (
+      r.name.toLowerCase().includes(query) ||
+      r.memo.toLowerCase().includes(query) ||
+      r.kanteiDates.some((d) => matchesConsultationDate(query, d))
+    );
+  });
+  return passed.sort((a, b) => b.createdAt - a.createdAt);
+}
+
+// ---- Quick register ------------------------------------------------------------------
+
+export const QUICK_SORTS = [
+  { id: 'newest', label: '並び: 登録が新しい順' },
+  { id: 'oldest', label: '並び: 登録が古い順' },
+  { id: 'name', label: '並び: 名前順' },
+  { id: 'lastKantei', label: '並び: 最終鑑定日順' },
+] as const;
+export type QuickSort = (typeof QUICK_SORTS)[number]['id'];
+
+const japanese = new Intl.Collator('ja');
+const lastDate = (r: CustomerRecord): string | undefined => r.kanteiDates.at(-1);
+
+/** The quick register's order of already filtered records. */
+export function sortQuick(records: readonly CustomerRecord[], sort: QuickSort): CustomerRecord[] {
+  const list = [...records];
+  switch (sort) {
+    case 'newest':
+      return list.sort((a, b) => b.createdAt - a.createdAt);
+    case 'oldest':
+      return list.sort((a, b) => a.createdAt - b.createdAt);
+    case 'name':
+      return list.sort((a, b) => japanese.compare(a.name, b.name));
+    case 'lastKantei':
+      return list.sort((a, b) => {
+        const x = lastDate(a);
+        const y = lastDate(b);
+        if (x !== y) {
+          if (x === undefined) return 1;
+          if (y === undefined) return -1;
+          if (x !== y) return x < y ? 1 : -1;
+        }
+        return b.createdAt - a.createdAt;
+      });
+  }
+}
+
+// ---- Client table ----------------------------------------------------------------------
+
+export const TABLE_SORT_KEYS = [
+  'name',
+  'birthday',
+  'gender',
+  'nikkan',
+  'kakuryoku',
+  'kanteiCount',
+  'lastKantei',
+  'createdAt',
+] as const;
+export type TableSortKey = (typeof TABLE_SORT_KEYS)[number];
+export interface TableSort {
+  key: TableSortKey;
+  dir: 'asc' | 'desc';
+}
+
+const STEM_ORDER = '甲乙丙丁戊己庚辛壬癸';
+
+function tableValue(r: CustomerRecord, key: TableSortKey, schoolId: string): string | number {
+  switch (key) {
+    case 'name':
+      return r.name;
+    case 'birthday':
+      return r.birthday;
+    case 'gender':
+      return r.gender;
+    case 'nikkan': {
+      const stem = schoolTagsOf(r, schoolId).nikkan;
+      return stem === '' ? -1 : STEM_ORDER.indexOf(stem);
+    }
+    case 'kakuryoku':
+      return schoolTagsOf(r, schoolId).kakuryoku.length;
+    case 'kanteiCount':
+      return r.kanteiDates.length;
+    case 'lastKantei':
+      return lastDate(r) ?? '';
+    case 'createdAt':
+      return r.createdAt;
+  }
+}
+
+/** The table's order: by the column's value (text by code units), ties keep the given order. */
+export function sortTable(records: readonly CustomerRecord[], sort: TableSort, schoolId: string): CustomerRecord[] {
+  const sign = sort.dir === 'asc' ? 1 : -1;
+  const keyed = records.map((r) => ({ r, v: tableValue(r, sort.key, schoolId) }));
+  keyed.sort((a, b) => (a.v === b.v ? 0 : a.v < b.v ? -sign : sign));
+  return keyed.map((k) => k.r);
+}
+
+/** Pressing a header: its column ascending, or the current column reversed. */
+export const nextSort = (current: TableSort, key: TableSortKey): TableSort =>
+  current.key === key ? { key, dir: current.dir === 'asc' ? 'desc' : 'asc' } : { key, dir: 'asc' };
+
+// ---- Windowed rows ------------------------------------------------------------------------
+
+export const ROW_HEIGHT = 44;
+export const OVERSCAN = 8;
+
+/** The rows to draw for a scroll offset and area height: [from, to) with the spacer heights. */
+export function rowWindow(count: number, scrollTop: number, height: number) {
+  const from = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
+  const to = Math.max(from, Math.min(count, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN));
+  return { from, to, above: from * ROW_HEIGHT, below: (count - to) * ROW_HEIGHT };
+}

@@ -1,0 +1,105 @@
+import { useMemo, useRef } from 'react';
+import { ageDisplayModes, hundredYearRows, kanshiLabel } from '../../core/core';
+import type { HundredYearRow } from '../../core/records';
+import { useTerms } from '../../records/terms';
+import { shownAge } from './age';
+import { Chip, InteractionChips } from './chips';
+import { cell, currentRow, headCell, table, voidRow } from './tableStyle';
+import type { FortuneViewProps } from './viewProps';
+
+const COLUMNS = ['大運', '節年', '年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
+
+/** Ages 0–100 year by year, each under its luck period. */
+export function HyakunenView({ bundle, today, ageMode }: FortuneViewProps) {
+  const year = today.year;
+  const { star } = useTerms();
+  const scrollArea = useRef<HTMLDivElement>(null);
+  const { meishiki, daiun } = bundle;
+  const answer = useMemo(() => hundredYearRows(meishiki.input, meishiki.schoolId), [meishiki]);
+  const modes = ageDisplayModes();
+  const modeLabel = (modes.find((m) => m.id === ageMode) ?? modes[0])?.label ?? '';
+  const setsunen = meishiki.koyomi.setsunen;
+  const canJump = year >= setsunen && year <= setsunen + 100;
+
+  const jumpToThisYear = () => {
+    const area = scrollArea.current;
+    const row = area?.querySelector<HTMLElement>(`tr[data-year="${year}"]`);
+    if (!area || !row) return;
+    area.scrollTo({ top: row.offsetTop - (area.clientHeight - row.offsetHeight) / 2, behavior: 'smooth' });
+  };
+
+  if (!answer.ok) return <p className="text-sm text-rose-600">{answer.error}</p>;
+
+  const periodOf = (r: HundredYearRow) => (r.periodIndex === null ? null : (daiun.periods[r.periodIndex] ?? null));
+
+  return (
+    <div className="space-y-3">
+      <div className="flex flex-wrap items-center justify-between gap-2">
+        <p className="text-sm text-stone-600 dark:text-stone-300">
+          {`100年運表（節年基準・年齢表示: ${modeLabel}）— 大運${daiun.direction === 'forward' ? '順行' : '逆行'}・立運 ${daiun.ritsuun}歳`}
+        </p>
+        {canJump && (
+          <button
+            type="button"
+            onClick={jumpToThisYear}
+            className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-indigo-500"
+          >
+            今年へジャンプ
+          </button>
+        )}
+      </div>
+      <div ref={scrollArea} data-testid="hyakunen-scroll" className="relative max-h-[70vh] overflow-auto rounded-lg ring-1 ring-stone-200 dark:ring-stone-800">
+        <table className={table}>
+          <thead>
+            <tr>
+              {COLUMNS.map((c) => (
+                <th key={c} className={`${headCell} sticky top-0 z-10 bg-white dark:bg-stone-950`}>
+                  {c}
+                </th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {answer.value.map((h) => {
+              const r = h.row;
+              const period = periodOf(h);
+              const inVoidPeriod = period?.isTenchusatsu === true;
+              const current = r.at.year === year;
+              const rowTint = current ? currentRow : r.isTenchusatsu ? voidRow : '';
+              const opening = h.opensPeriod ? 'border-t-2 border-t-stone-400 dark:border-t-stone-500' : '';
+              return (
+                <tr key={r.at.year} data-year={r.at.year} className={`${rowTint} ${opening}`}>
+                  <td className={`${cell} ${inVoidPeriod ? 'shadow-[inset_4px_0_0_#f43f5e]' : ''}`}>
+                    {h.opensPeriod && (
+                      <div className="leading-tight">
+                        <span className="font-serif text-base">{kanshiLabel(period?.kanshi ?? daiun.preRitsuun.kanshi)}</span>
+                        <span className="block text-[10px] text-stone-500">{period ? `${period.startAge}歳〜` : '初旬前'}</span>
+                        {inVoidPeriod && <span className="block text-[10px] font-bold text-rose-600 dark:text-rose-400">大運天中殺</span>}
+                      </div>
+                    )}
+                  </td>
+                  <td className={`${cell} whitespace-nowrap`}>
+                    {r.at.year}年
+                    {current && (
+                      <Chip tone="indigo" className="ml-1">
+                        今年
+                      </Chip>
+                    )}
+                  </td>
+                  <td className={cell}>{shownAge(r.at.year, meishiki, ageMode)}歳</td>
+                  <td className={`${cell} font-serif text-base`}>{kanshiLabel(r.kanshi)}</td>
+                  <td className={cell}>{star(r.shusei)}</td>
+                  <td className={cell}>{star(r.jusei)}</td>
+                  <td className={cell}>{r.isTenchusatsu && <Chip tone="rose">天中殺</Chip>}</td>
+                  <td className={cell}>
+                    <InteractionChips isohou={r.isohou} />
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
+    </div>
+  );
+}
