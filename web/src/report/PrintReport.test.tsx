@@ -2,13 +2,14 @@
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { settingsStore } from '../records/settingsStore';
-import { appraisalStore, INITIAL_INPUT } from '../screens/shell/appraisalStore';
+import { defaultInput } from '../core/core';
+import { appraisalStore } from '../screens/shell/appraisalStore';
 import { PrintReport } from './PrintReport';
 
 const SECTIONS_OFF = Object.fromEntries(['honshitsu', 'yosen', 'jusei-period', 'tekishoku', 'shugoshin', 'tenchusatsu'].map((id) => [id, false]));
 
 function printed(name: string) {
-  appraisalStore().getState().setInput({ ...INITIAL_INPUT, name });
+  appraisalStore().getState().setInput({ ...defaultInput(), name });
   const { container } = render(<PrintReport />);
   const root = container.querySelector('#print-report-root')!;
   return {

@@ -2,11 +2,10 @@
 // thing printing puts on paper. Leaves, numbering and contents follow the
 // settings, the tone and the bound client's rewrites and corners.
 import { useDeferredValue, useEffect, useMemo } from 'react';
-import { hundredYearRows, monthCalendar } from '../core/core';
+import { ageDisplayModes, hundredYearRows, monthCalendar } from '../core/core';
 import type { ChartBundle } from '../core/records';
 import { todayInJapan } from '../platform/clock';
 import { effectiveReportTheme, enabledSections, useSettings } from '../records/settingsStore';
-import { AGE_DISPLAY_MODES } from '../records/settingsTables';
 import { useTerms } from '../records/terms';
 import { useDiagnosisModules } from '../screens/shared/texts/DiagnosisPanel';
 import { cornersOf, rewriteOf, useBoundRecord } from '../screens/shared/texts/boundClient';
@@ -69,7 +68,7 @@ function Report({ bundle }: { bundle: ChartBundle }) {
     family,
     hundred,
     calendar,
-    ageLabel: AGE_DISPLAY_MODES.find((m) => m.id === settings.ageDisplayMode)?.label ?? AGE_DISPLAY_MODES[0].label,
+    ageLabel: (ageDisplayModes().find((m) => m.id === settings.ageDisplayMode) ?? ageDisplayModes()[0])?.label ?? '',
   };
 
   const chapters = splitChapters(printedSections(bundle.meishiki.interpretation.sections, settings.printSections, ctx.rewriteOf, terms));

@@ -14,7 +14,8 @@ export interface ElementPieProps {
 export function ElementPie({ values, centerLabel = '五行', innerRadius = 0.45, emphasis = false, className }: ElementPieProps) {
   const inner = Math.min(0.9, Math.max(0, innerRadius));
   const items = ELEMENTS.map((key) => ({ key, value: values[key] }));
-  const slices = pieSlices(items, { labelRadius: (1 + inner) / 2 - 0.02 });
+  const answer = pieSlices(items, { labelRadius: (1 + inner) / 2 - 0.02 });
+  const slices = answer.ok ? answer.value : [];
   const sum = items.reduce((total, item) => total + (item.value > 0 ? item.value : 0), 0);
   const name = `五行バランス: ${items.map((i) => `${i.key}${i.value}`).join(' ')}`;
 
