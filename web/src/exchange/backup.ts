@@ -4,7 +4,8 @@
 import type { CustomerRecord } from '../records/customer';
 import { newCustomerId } from '../records/customerRecords';
 import type { PersistedSettings } from '../records/settingsStore';
-import { AGE_DISPLAY_MODES, PDF_THEMES } from '../records/settingsTables';
+import { ageDisplayModes } from '../core/core';
+import { PDF_THEMES } from '../records/settingsTables';
 import type { Tone } from '../records/settingsTables';
 import type { TextMap } from '../records/storageBackend';
 
@@ -139,7 +140,7 @@ export const FORTUNE_CHECKS: Record<keyof PersistedSettings, Check> = {
   printPages: booleans,
   printSections: booleans,
   aishoLayoutId: (v) => (typeof v === 'string' && v !== '' ? accept(v) : refuse),
-  ageDisplayMode: oneOf(AGE_DISPLAY_MODES.map((m) => m.id)),
+  ageDisplayMode: oneOf(ageDisplayModes().map((m) => m.id)),
   labelOverrides: objectMembers((v) => (typeof v === 'string' ? v : undefined)),
   customSections: (v) => {
     if (!Array.isArray(v)) return refuse;

@@ -68,7 +68,7 @@ function Report({ bundle }: { bundle: ChartBundle }) {
     family,
     hundred,
     calendar,
-    ageLabel: (ageDisplayModes().find((m) => m.id === settings.ageDisplayMode) ?? ageDisplayModes()[0])?.label ?? '',
+    ageLabel: ageLabelOf(settings.ageDisplayMode),
   };
 
   const chapters = splitChapters(printedSections(bundle.meishiki.interpretation.sections, settings.printSections, ctx.rewriteOf, terms));
@@ -126,4 +126,9 @@ function Report({ bundle }: { bundle: ChartBundle }) {
       })}
     </>
   );
+}
+
+function ageLabelOf(mode: string): string {
+  const modes = ageDisplayModes();
+  return (modes.find((m) => m.id === mode) ?? modes[0])?.label ?? '';
 }

@@ -26,7 +26,8 @@ export function DayDetail({ day, meishiki }: { day: CalendarDay; meishiki: Meish
       ) : (
         <ul className="mt-3 space-y-3">
           {day.ihouhoMatches.map((m, i) => {
-            const passage = resolvePassage(`ihouho:${m.name}`, overrides)[0];
+            const resolved = resolvePassage(`ihouho:${m.name}`, overrides);
+            const passage = resolved.ok ? resolved.value[0] : undefined;
             return (
               <li key={i} data-testid="day-match">
                 <div className="flex flex-wrap items-center gap-2 text-sm">

@@ -1,18 +1,18 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterAll, beforeEach, describe, expect, it } from 'vitest';
-import { diagnosisModules } from '../../core/core';
+import { diagnosisModules, defaultInput } from '../../core/core';
 import { setClock } from '../../platform/clock';
 import { FORTUNE_MODULE_IDS } from '../../records/settingsTables';
 import { settingsStore, shownModules } from '../../records/settingsStore';
-import { appraisalStore, INITIAL_INPUT } from '../shell/appraisalStore';
+import { appraisalStore } from '../shell/appraisalStore';
 import { DiagnosisCard } from './DiagnosisCard';
 import { withSettingsScreen } from './testing/screenSetup';
 
 withSettingsScreen();
 beforeEach(() => {
   setClock(() => Date.UTC(2026, 0, 15, 3));
-  appraisalStore().getState().setInput(INITIAL_INPUT);
+  appraisalStore().getState().setInput(defaultInput());
   appraisalStore().getState().setTone('standard');
 });
 
@@ -22,7 +22,7 @@ const card = (id: string) => document.querySelector<HTMLElement>(`[data-module="
 const preview = (id: string) => card(id).querySelector('[data-preview]')!.textContent;
 const today = { year: 2026, month: 1 };
 const firstParagraph = (id: string, withChart: boolean, tone: 'standard' | 'gentle') => {
-  const answer = diagnosisModules({ ...(withChart ? { input: INITIAL_INPUT, schoolId: 'takao-standard' } : {}), tone, today, ids: [id] });
+  const answer = diagnosisModules({ ...(withChart ? { input: defaultInput(), schoolId: 'takao-standard' } : {}), tone, today, ids: [id] });
   if (!answer.ok) throw new Error(answer.error);
   return answer.value[0]?.paragraphs[0];
 };
@@ -95,7 +95,7 @@ describe('overall-diagnosis card', () => {
     [true, 'gentle'],
     [false, 'standard'],
   ] as const)('previews the chart on screen (%s) in the tone %s', (withChart, tone) => {
-    if (!withChart) appraisalStore().getState().setInput({ ...INITIAL_INPUT, date: { year: 2023, month: 2, day: 29 } });
+    if (!withChart) appraisalStore().getState().setInput({ ...defaultInput(), date: { year: 2023, month: 2, day: 29 } });
     appraisalStore().getState().setTone(tone);
     render(<DiagnosisCard />);
     for (const id of ['basicPersonality', 'innerEssence']) {

@@ -94,7 +94,8 @@ function resolveAll(groups: readonly DictionaryGroup[], overrides: TextOverrides
   for (const { entries } of groups) {
     for (const { id } of entries) {
       const own = isCustomised(overrides, id) ? { [id]: overrides[id] ?? [] } : {};
-      shown.set(id, resolvePassage(id, own, 'standard'));
+      const resolved = resolvePassage(id, own, 'standard');
+      shown.set(id, resolved.ok ? resolved.value : []);
     }
   }
   return shown;
