@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { todayInJapan } from '../platform/clock';
 import type { ReportContext } from './reportContext';
-import { chapterDensity, dateText, type PrintedSection } from './reportPlan';
+import { chapterDensity, dateText, nonBlankLines, type PrintedSection } from './reportPlan';
 import { LeafMark, Sheet } from './Sheet';
 
 function ClosingFooter({ text, mark }: { text: string; mark: string }) {
@@ -74,7 +74,7 @@ export function ChapterLeaf({
 export function FortuneLeaf({ ctx, corners, line, mark }: { ctx: ReportContext; corners: PrintedSection[]; line: string; mark: string }) {
   const modules = ctx.modules.flatMap((m) => {
     const rewrite = ctx.rewriteOf(`fortune:${m.id}`);
-    const paragraphs = rewrite !== undefined ? rewrite.split('\n').filter((l) => l.replace(/^[\s\u3000]+|[\s\u3000]+$/g, '') !== '') : m.paragraphs;
+    const paragraphs = rewrite !== undefined ? nonBlankLines(rewrite) : m.paragraphs;
     return [
       <div key={`${m.id}-head`} className="report-keep">
         <SectionTitle title={m.displayTitle} />

@@ -1,11 +1,12 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo } from 'react';
 import { diagnosisModules } from '../../../core/core';
 import type { ChartBundle, ModuleView } from '../../../core/records';
 import { todayInJapan } from '../../../platform/clock';
 import { shownModules, useSettings } from '../../../records/settingsStore';
 import { useAppraisal } from '../../shell/appraisalStore';
-import { loadRegister, rewriteOf, saveRewrite, useBoundRecord } from './boundClient';
-import { ClientOnlyBadge, Lines, RewriteButtons, RewriteEditor, clientOnlyTooltip } from './RewriteControls';
+import { loadRegister, rewriteOf, useBoundRecord } from './boundClient';
+import { ClientOnlyBadge, Lines, clientOnlyTooltip } from './RewriteControls';
+import { useRewriting } from './useRewriting';
 
 const EDITOR_NOTE =
   'としてカルテ（名簿）に保存され、 画面とPDF鑑定書の両方に反映されます。他の顧客や共通の文章には影響しません。 空にして確定すると標準の診断文に戻ります。';
@@ -76,8 +77,7 @@ export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
 export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
   const modules = useDiagnosisModules(bundle);
   const record = useBoundRecord();
-  const [editing, setEditing] = useState<string | null>(null);
-  const [draft, setDraft] = useState('');
+  const rewriting = useRewriting(record);
   useEffect(loadRegister, []);
 
   if (modules.length === 0) {
@@ -93,7 +93,7 @@ export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
         const key = fortuneKey(module.id);
         const rewrite = rewriteOf(record, key);
         const shown = rewrite ?? module.paragraphs.join('\n');
-        const isEditing = editing === key && record !== undefined;
+        const isEditing = rewriting.isEditing(key);
         return (
           <article key={module.id} className="group" data-module={module.id}>
             <div className="flex items-center gap-2">
@@ -110,39 +110,14 @@ export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
                   </span>
                 )
               )}
-              {!isEditing && (
-                <span className="ml-auto opacity-0 transition-opacity group-hover:opacity-100 focus-within:opacity-100">
-                  <RewriteButtons
-                    record={record}
-                    hasRewrite={rewrite !== undefined}
-                    onEdit={() => {
-                      setEditing(key);
-                      setDraft(shown);
-                    }}
-                    onReset={() => {
-                      if (record) saveRewrite(record, key, '');
-                      if (editing === key) setEditing(null);
-                    }}
-                  />
-                </span>
-              )}
+              {!isEditing && rewriting.controls(key, shown, rewrite !== undefined)}
             </div>
             <p className="mt-1 text-xs font-bold text-amber-700 dark:text-amber-400">
               {module.heading}
               <span className="font-normal text-stone-400 dark:text-stone-500">{`（${module.basis}）`}</span>
             </p>
             {isEditing ? (
-              <RewriteEditor
-                clientName={record.name}
-                note={EDITOR_NOTE}
-                draft={draft}
-                onDraft={setDraft}
-                onCancel={() => setEditing(null)}
-                onConfirm={() => {
-                  saveRewrite(record, key, draft);
-                  setEditing(null);
-                }}
-              />
+              rewriting.editor(key, EDITOR_NOTE)
             ) : (
               <Lines
                 text={shown}
