@@ -1,6 +1,6 @@
 import { useEffect, useMemo } from 'react';
 import { diagnosisModules } from '../../../core/core';
-import type { ChartBundle, ModuleView } from '../../../core/records';
+import type { ChartBundle, ModuleView, ToneId } from '../../../core/records';
 import { todayInJapan } from '../../../platform/clock';
 import { shownModules, useSettings } from '../../../records/settingsStore';
 import { useAppraisal } from '../../shell/appraisalStore';
@@ -13,18 +13,42 @@ const EDITOR_NOTE =
 
 export const fortuneKey = (moduleId: string) => `fortune:${moduleId}`;
 
+interface ModulesRequest {
+  meishiki: ChartBundle['meishiki'];
+  tone: ToneId;
+  ids: string[];
+  ageDisplayMode: string;
+  customTexts: Record<string, string[]>;
+  labelOverrides: Record<string, string>;
+}
+
 // The chart tab and the report compose the same modules for one chart: the last answer is reused.
-let lastModules:
-  | {
-      meishiki: ChartBundle['meishiki'];
-      tone: string;
-      idsKey: string;
-      ageDisplayMode: string;
-      customTexts: Record<string, string[]>;
-      labelOverrides: Record<string, string>;
-      modules: ModuleView[];
-    }
-  | undefined;
+let last: { request: ModulesRequest; modules: ModuleView[] } | undefined;
+const sameRequest = (a: ModulesRequest, b: ModulesRequest) =>
+  a.meishiki === b.meishiki &&
+  a.tone === b.tone &&
+  a.ids.join() === b.ids.join() &&
+  a.ageDisplayMode === b.ageDisplayMode &&
+  a.customTexts === b.customTexts &&
+  a.labelOverrides === b.labelOverrides;
+
+function composeModules(request: ModulesRequest): ModuleView[] {
+  if (request.ids.length === 0) return [];
+  if (last && sameRequest(last.request, request)) return last.modules;
+  const today = todayInJapan();
+  const answer = diagnosisModules({
+    input: request.meishiki.input,
+    schoolId: request.meishiki.schoolId,
+    tone: request.tone,
+    ageDisplayMode: request.ageDisplayMode,
+    today: { year: today.year, month: today.month },
+    customTexts: request.customTexts,
+    labelOverrides: request.labelOverrides,
+    ids: request.ids,
+  });
+  last = { request, modules: answer.ok ? answer.value : [] };
+  return last.modules;
+}
 
 /** The switched-on diagnosis modules of the chart, composed by the core with templates, tone and terms. */
 export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
@@ -33,44 +57,11 @@ export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
   const { meishiki } = bundle;
   const ids = shownModules(settings);
   const idsKey = ids.join();
-  return useMemo(() => {
-    if (ids.length === 0) return [];
-    const cached = lastModules;
-    if (
-      cached &&
-      cached.meishiki === meishiki &&
-      cached.tone === tone &&
-      cached.idsKey === idsKey &&
-      cached.ageDisplayMode === settings.ageDisplayMode &&
-      cached.customTexts === settings.customTexts &&
-      cached.labelOverrides === settings.labelOverrides
-    ) {
-      return cached.modules;
-    }
-    const today = todayInJapan();
-    const answer = diagnosisModules({
-      input: meishiki.input,
-      schoolId: meishiki.schoolId,
-      tone,
-      ageDisplayMode: settings.ageDisplayMode,
-      today: { year: today.year, month: today.month },
-      customTexts: settings.customTexts,
-      labelOverrides: settings.labelOverrides,
-      ids,
-    });
-    const modules = answer.ok ? answer.value : [];
-    lastModules = {
-      meishiki,
-      tone,
-      idsKey,
-      ageDisplayMode: settings.ageDisplayMode,
-      customTexts: settings.customTexts,
-      labelOverrides: settings.labelOverrides,
-      modules,
-    };
-    return modules;
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [meishiki, tone, idsKey, settings.ageDisplayMode, settings.customTexts, settings.labelOverrides]);
+  const { ageDisplayMode, customTexts, labelOverrides } = settings;
+  return useMemo(
+    () => composeModules({ meishiki, tone, ids: idsKey === '' ? [] : idsKey.split(','), ageDisplayMode, customTexts, labelOverrides }),
+    [meishiki, tone, idsKey, ageDisplayMode, customTexts, labelOverrides],
+  );
 }
 
 /** The overall diagnosis: the modules chosen in the settings, each rewritable for the open client. */
