@@ -4,7 +4,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, statSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { waitForPdf } from './printedPdf.mjs';
@@ -25,6 +25,7 @@ const ALL_PAGES = { energy: true, zukai: true, unsei: true, hyakunen: true, koyo
 /** Starts the program printing to `name`.pdf, prepares the page, presses the print button; resolves when the PDF is complete. */
 async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
   const pdf = join(outDir, `${name}.pdf`);
+  rmSync(pdf, { force: true });
   const desktop = await startDesktop({ args: [`--print-to=${pdf}`] });
   try {
     await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
@@ -32,11 +33,11 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
       await desktop.execute(
         `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
          localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
+         window.__beforeReload = true;
          location.reload();`,
         [settings],
       );
-      await sleep(500);
-      await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
+      await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[data-testid="figure-節年"]')?.textContent`);
     }
     await desktop.execute(
       `const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
@@ -53,8 +54,10 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
     const titleWhilePrinting = await desktop.execute('return document.title;');
     await waitForPdf(pdf);
     const ms = Date.now() - started;
-    await sleep(Math.max(0, started + 1800 - Date.now()));
-    const titleAfter = await desktop.execute('return document.title;');
+    // The titles come back 1 s after the print call has returned.
+    const titleAfter = await desktop
+      .waitFor(`return document.title === 'HOSHIDO' && document.title;`, { timeout: 5000 })
+      .catch(() => desktop.execute('return document.title;'));
     return { pdf, ms, bytes: statSync(pdf).size, titleWhilePrinting, titleAfter };
   } finally {
     await desktop.close();
@@ -76,6 +79,13 @@ function paperColour(pdf, page) {
   const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', '2', '-W', '1', '-H', '1', pdf]);
   const pixel = ppm.subarray(ppm.length - 3);
   return `#${[...pixel].map((b) => b.toString(16).padStart(2, '0')).join('')}`;
+}
+
+/** Gradients are rendered with a little dithering: a channel may differ by a few steps. */
+function assertColourNear(actual, expected, what) {
+  const channels = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const off = Math.max(...channels(actual).map((c, i) => Math.abs(c - channels(expected)[i])));
+  assert.ok(off <= 3, `${what}: paper ${actual}, expected ${expected}`);
 }
 
 function assertA4(doc) {
@@ -137,8 +147,8 @@ describe('appraisal report on paper', () => {
       const run = await printReport(`d-${theme}`, { settings: { pdfTheme: theme } });
       const doc = readPdf(run.pdf);
       assertA4(doc);
-      assert.equal(paperColour(run.pdf, 1), paper, theme);
-      assert.equal(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
+      assertColourNear(paperColour(run.pdf, 1), paper, theme);
+      assertColourNear(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
     }
   });
 

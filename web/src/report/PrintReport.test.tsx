@@ -1,7 +1,7 @@
-import { defaultInput } from '../core/core';
 // @vitest-environment jsdom
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { defaultInput } from '../core/core';
 import { settingsStore } from '../records/settingsStore';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { PrintReport } from './PrintReport';

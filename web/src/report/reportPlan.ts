@@ -50,7 +50,7 @@ export interface PrintedSection {
 
 export const SHUKUMEI_SECTION_IDS: readonly string[] = ['honshitsu', 'yosen', 'jusei-period'];
 
-const nonBlankLines = (text: string) => text.split('\n').filter((line) => line.replace(/^[\s\u3000]+|[\s\u3000]+$/g, '') !== '');
+export const nonBlankLines = (text: string) => text.split('\n').filter((line) => line.replace(/^[\s\u3000]+|[\s\u3000]+$/g, '') !== '');
 
 /**
  * The sections whose print switch is not off, in composed order: a client's

@@ -2,9 +2,6 @@
 // Every figure the chart tabs show equals the native core's answer
 // (`hoshido-cli --json`) for the same input, on random charts and on the
 // special cases (a degenerate board, a chart without patterns).
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { buildChartBundle, kanshiLabel, stemGlyph } from '../core/core';
@@ -14,17 +11,12 @@ import { KakeiTab } from './kakei/KakeiTab';
 import { PillarPanel } from './meishiki/PillarPanel';
 import { StarGrid } from './meishiki/StarGrid';
 import { UchubanTab } from './uchuban/UchubanTab';
+import { cli, haveCli, personArgs, seeded } from '../test/cli';
 
-const cli = resolve(process.cwd(), '../build/bin/hoshido-cli');
 const TODAY = { year: 2026, month: 12, day: 15 };
 
-// A small deterministic generator: the same "random" charts on every run.
-function* randomInputs(count: number, seed = 20261215): Generator<ChartInput> {
-  let state = seed;
-  const next = (n: number) => {
-    state = (state * 48271) % 2147483647; // MINSTD: the high digits are the random ones
-    return Math.floor((state / 2147483647) * n);
-  };
+function* randomInputs(count: number): Generator<ChartInput> {
+  const next = seeded(20261215);
   for (let i = 0; i < count; i++) {
     const year = 1900 + next(160);
     const month = 1 + next(12);
@@ -34,15 +26,7 @@ function* randomInputs(count: number, seed = 20261215): Generator<ChartInput> {
   }
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-function cliArgs(input: ChartInput): string[] {
-  const { year, month, day } = input.date;
-  const args = ['--date', `${year}-${pad(month)}-${pad(day)}`, '--gender', input.gender, '--json'];
-  if (input.time) args.push('--time', `${pad(input.time.hour)}:${pad(input.time.minute)}`);
-  return args;
-}
-const native = <T,>(command: string, input: ChartInput): T =>
-  JSON.parse(execFileSync(cli, [command, ...cliArgs(input)], { encoding: 'utf8' })) as T;
+const native = <T,>(command: string, input: ChartInput): T => cli<T>(command, ...personArgs(input));
 
 const special: ChartInput[] = [
   { date: { year: 1950, month: 2, day: 24 }, time: { hour: 12, minute: 0 }, gender: 'male', name: '' }, // degenerate board
@@ -52,7 +36,7 @@ const inputs = [...special, ...randomInputs(30)];
 
 afterEach(cleanup);
 
-describe.skipIf(!existsSync(cli))('chart figures against hoshido-cli', () => {
+describe.skipIf(!haveCli)('chart figures against hoshido-cli', () => {
   it.each(inputs.map((input) => [`${input.date.year}-${input.date.month}-${input.date.day} ${input.gender}`, input] as const))(
     '%s',
     (_label, input) => {

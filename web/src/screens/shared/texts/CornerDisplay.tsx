@@ -8,7 +8,14 @@ import { enabledSections, useSettings } from '../../../records/settingsStore';
 import type { CustomSectionTarget } from '../../../records/settingsTables';
 import { randomUuid } from '../../../records/uuid';
 import { ConfirmButton } from '../ConfirmButton';
-import { cornersOf, deleteCorner, saveCorner, useBoundRecord, type ClientCornerView, type CornerTarget } from './boundClient';
+import {
+  cornersOf,
+  deleteCorner,
+  saveCorner,
+  useBoundRecord,
+  type ClientCornerView,
+  type CornerTarget,
+} from './boundClient';
 import { CORNER_BAR_COLORS, cornerParagraphs, isBlankText } from './cornerParagraphs';
 import { ClientOnlyBadge } from './RewriteControls';
 
@@ -27,7 +34,15 @@ function newCornerId(): string {
   return randomUuid() ?? `${now()}-${random}`;
 }
 
-function CornerBody({ target, corner, index }: { target: CustomSectionTarget; corner: ShownCorner; index: number }) {
+function CornerBody({
+  target,
+  corner,
+  index,
+}: {
+  target: CustomSectionTarget;
+  corner: ShownCorner;
+  index: number;
+}) {
   const paragraphs = cornerParagraphs(corner.content);
   if (target === 'kantei') {
     return (
@@ -68,16 +83,39 @@ function CornerBody({ target, corner, index }: { target: CustomSectionTarget; co
   );
 }
 
-function CornerEditor({ corner, onSave, onCancel }: { corner: ClientCornerView; onSave(title: string, content: string): void; onCancel(): void }) {
+function CornerEditor({
+  corner,
+  onSave,
+  onCancel,
+}: {
+  corner: ClientCornerView;
+  onSave(title: string, content: string): void;
+  onCancel(): void;
+}) {
   const [title, setTitle] = useState(corner.title);
   const [content, setContent] = useState(corner.content);
   const ready = !isBlankText(title) && !isBlankText(content);
   return (
     <div className="flex flex-col gap-2">
-      <input className={inputClass} value={title} onChange={(e) => setTitle(e.target.value)} aria-label="タイトル" />
-      <textarea className={inputClass} rows={6} value={content} onChange={(e) => setContent(e.target.value)} aria-label="本文" />
+      <input
+        className={inputClass}
+        value={title}
+        onChange={(e) => setTitle(e.target.value)}
+        aria-label="タイトル"
+      />
+      <textarea
+        className={inputClass}
+        rows={6}
+        value={content}
+        onChange={(e) => setContent(e.target.value)}
+        aria-label="本文"
+      />
       <div className="flex justify-end gap-2">
-        <button type="button" onClick={onCancel} className="rounded-lg px-3 py-1.5 text-sm ring-1 ring-stone-300 dark:ring-stone-700">
+        <button
+          type="button"
+          onClick={onCancel}
+          className="rounded-lg px-3 py-1.5 text-sm ring-1 ring-stone-300 dark:ring-stone-700"
+        >
           キャンセル
         </button>
         <button
@@ -101,7 +139,12 @@ function AddForm({ record, target }: { record: CustomerRecord; target: CornerTar
     <details className="no-print rounded-xl bg-stone-50 p-3 dark:bg-stone-900">
       <summary className="cursor-pointer text-sm font-bold text-indigo-700 dark:text-indigo-300">{`＋ 「${record.name}」様専用の鑑定結果を追加`}</summary>
       <div className="mt-3 flex flex-col gap-2">
-        <input className={inputClass} value={title} onChange={(e) => setTitle(e.target.value)} placeholder="タイトル（例: あなたへの特別なメッセージ）" />
+        <input
+          className={inputClass}
+          value={title}
+          onChange={(e) => setTitle(e.target.value)}
+          placeholder="タイトル（例: あなたへの特別なメッセージ）"
+        />
         <textarea
           className={inputClass}
           rows={5}
@@ -110,12 +153,19 @@ function AddForm({ record, target }: { record: CustomerRecord; target: CornerTar
           placeholder="本文（改行で段落を区切れます）。この顧客の鑑定書にだけ載ります"
         />
         <div className="flex items-center justify-between gap-3">
-          <p className="text-xs text-stone-500 dark:text-stone-400">全顧客共通のコーナーを作りたい場合は「設定 → カスタム鑑定結果」のテンプレートをご利用ください。</p>
+          <p className="text-xs text-stone-500 dark:text-stone-400">
+            全顧客共通のコーナーを作りたい場合は「設定 → カスタム鑑定結果」のテンプレートをご利用ください。
+          </p>
           <button
             type="button"
             disabled={!ready}
             onClick={() => {
-              saveCorner(record, target, { sectionId: newCornerId(), title: title.trim(), content, at: now() });
+              saveCorner(record, target, {
+                sectionId: newCornerId(),
+                title: title.trim(),
+                content,
+                at: now(),
+              });
               setTitle('');
               setContent('');
             }}
@@ -142,14 +192,22 @@ export function CornerDisplay({ target }: { target: CustomSectionTarget }) {
   }));
   const own: ShownCorner[] =
     clientTarget && record
-      ? cornersOf(record, clientTarget).map((c) => ({ key: `client:${c.sectionId}`, title: c.title, content: c.content, client: c }))
+      ? cornersOf(record, clientTarget).map((c) => ({
+          key: `client:${c.sectionId}`,
+          title: c.title,
+          content: c.content,
+          client: c,
+        }))
       : [];
   const offerAdd = clientTarget !== null && record !== undefined;
   if (shared.length === 0 && own.length === 0 && !offerAdd) return null;
   const corners = [...shared, ...own];
 
   return (
-    <div className="mt-6 flex flex-col gap-6 border-t border-stone-100 pt-6 dark:border-stone-800" data-corners={target}>
+    <div
+      className="mt-6 flex flex-col gap-6 border-t border-stone-100 pt-6 dark:border-stone-800"
+      data-corners={target}
+    >
       {corners.map((corner, index) => (
         <section key={corner.key} className="group relative" data-corner={corner.key}>
           {corner.client && record && clientTarget && editing === corner.key ? (
@@ -168,7 +226,11 @@ export function CornerDisplay({ target }: { target: CustomSectionTarget }) {
                 <div className="absolute top-0 right-0 flex items-center gap-2">
                   <ClientOnlyBadge tooltip={`「${record.name}」様専用の鑑定結果です（カルテに保存済み）`} />
                   <span className="no-print flex gap-2 opacity-0 transition-opacity group-hover:opacity-100 focus-within:opacity-100">
-                    <button type="button" onClick={() => setEditing(corner.key)} className="rounded-md px-2 py-0.5 text-xs ring-1 ring-stone-300 dark:ring-stone-700">
+                    <button
+                      type="button"
+                      onClick={() => setEditing(corner.key)}
+                      className="rounded-md px-2 py-0.5 text-xs ring-1 ring-stone-300 dark:ring-stone-700"
+                    >
                       編集
                     </button>
                     <ConfirmButton

@@ -1,8 +1,9 @@
-import { useEffect, useState } from 'react';
+import { useEffect } from 'react';
 import type { InterpretationSection } from '../../../core/records';
 import { useTermText } from '../useTermText';
-import { loadRegister, rewriteOf, saveRewrite, useBoundRecord } from './boundClient';
-import { ClientOnlyBadge, Lines, RewriteButtons, RewriteEditor, clientOnlyTooltip } from './RewriteControls';
+import { loadRegister, rewriteOf, useBoundRecord } from './boundClient';
+import { ClientOnlyBadge, Lines, clientOnlyTooltip } from './RewriteControls';
+import { useRewriting } from './useRewriting';
 
 /** The coloured bar beside a section heading, by section id. */
 export const SECTION_BAR_COLORS: Record<string, string> = {
@@ -21,8 +22,7 @@ const EDITOR_NOTE =
 export function InterpretationPanel({ sections }: { sections: InterpretationSection[] }) {
   const record = useBoundRecord();
   const terms = useTermText();
-  const [editing, setEditing] = useState<string | null>(null);
-  const [draft, setDraft] = useState('');
+  const rewriting = useRewriting(record);
   useEffect(loadRegister, []);
   if (sections.length === 0) return null;
 
@@ -31,44 +31,24 @@ export function InterpretationPanel({ sections }: { sections: InterpretationSect
       {sections.map((section) => {
         const rewrite = rewriteOf(record, section.id);
         const shown = rewrite ?? terms.list(section.paragraphs).join('\n');
-        const isEditing = editing === section.id && record !== undefined;
+        const isEditing = rewriting.isEditing(section.id);
         return (
           <section key={section.id} className="group" data-section={section.id}>
             <div className="flex items-center gap-2">
               <span className={`h-5 w-1 rounded ${SECTION_BAR_COLORS[section.id] ?? 'bg-transparent'}`} />
               <h3 className="font-serif text-base font-bold">{terms.text(section.title)}</h3>
-              {rewrite !== undefined && record && <ClientOnlyBadge tooltip={clientOnlyTooltip(record.name)} />}
-              {!isEditing && (
-                <span className="ml-auto opacity-0 transition-opacity group-hover:opacity-100 focus-within:opacity-100">
-                  <RewriteButtons
-                    record={record}
-                    hasRewrite={rewrite !== undefined}
-                    onEdit={() => {
-                      setEditing(section.id);
-                      setDraft(shown);
-                    }}
-                    onReset={() => {
-                      if (record) saveRewrite(record, section.id, '');
-                      if (editing === section.id) setEditing(null);
-                    }}
-                  />
-                </span>
+              {rewrite !== undefined && record && (
+                <ClientOnlyBadge tooltip={clientOnlyTooltip(record.name)} />
               )}
+              {!isEditing && rewriting.controls(section.id, shown, rewrite !== undefined)}
             </div>
             {isEditing ? (
-              <RewriteEditor
-                clientName={record.name}
-                note={EDITOR_NOTE}
-                draft={draft}
-                onDraft={setDraft}
-                onCancel={() => setEditing(null)}
-                onConfirm={() => {
-                  saveRewrite(record, section.id, draft);
-                  setEditing(null);
-                }}
-              />
+              rewriting.editor(section.id, EDITOR_NOTE)
             ) : (
-              <Lines text={shown} className="mt-2 font-serif text-[15px] leading-[1.9] text-stone-800 dark:text-stone-200" />
+              <Lines
+                text={shown}
+                className="mt-2 font-serif text-[15px] leading-[1.9] text-stone-800 dark:text-stone-200"
+              />
             )}
           </section>
         );

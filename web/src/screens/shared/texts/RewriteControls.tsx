@@ -5,11 +5,15 @@ import type { ReactNode } from 'react';
 import type { CustomerRecord } from '../../../records/customer';
 import { ConfirmButton } from '../ConfirmButton';
 
-export const clientOnlyTooltip = (name: string) => `「${name}」様専用に書き換えられた文章です（カルテに保存済み）`;
+export const clientOnlyTooltip = (name: string) =>
+  `「${name}」様専用に書き換えられた文章です（カルテに保存済み）`;
 
 export function ClientOnlyBadge({ tooltip }: { tooltip: string }) {
   return (
-    <span title={tooltip} className="rounded bg-amber-100 px-1.5 py-0.5 text-[10px] font-bold text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
+    <span
+      title={tooltip}
+      className="rounded bg-amber-100 px-1.5 py-0.5 text-[10px] font-bold text-amber-800 dark:bg-amber-900/60 dark:text-amber-200"
+    >
       この顧客専用
     </span>
   );
@@ -57,7 +61,14 @@ export function RewriteButtons({
       >
         編集
       </button>
-      {hasRewrite && <ConfirmButton label="デフォルトに戻す" confirmLabel="本当に戻す？（もう一度押す）" onConfirm={onReset} className="!px-2 !py-0.5" />}
+      {hasRewrite && (
+        <ConfirmButton
+          label="デフォルトに戻す"
+          confirmLabel="本当に戻す？（もう一度押す）"
+          onConfirm={onReset}
+          className="!px-2 !py-0.5"
+        />
+      )}
     </span>
   );
 }
@@ -91,10 +102,18 @@ export function RewriteEditor({
         {note}
       </p>
       <div className="mt-2 flex justify-end gap-2">
-        <button type="button" onClick={onCancel} className="rounded-lg px-3 py-1.5 text-sm ring-1 ring-stone-300 dark:ring-stone-700">
+        <button
+          type="button"
+          onClick={onCancel}
+          className="rounded-lg px-3 py-1.5 text-sm ring-1 ring-stone-300 dark:ring-stone-700"
+        >
           キャンセル
         </button>
-        <button type="button" onClick={onConfirm} className="rounded-lg bg-indigo-600 px-3 py-1.5 text-sm font-bold text-white hover:bg-indigo-500">
+        <button
+          type="button"
+          onClick={onConfirm}
+          className="rounded-lg bg-indigo-600 px-3 py-1.5 text-sm font-bold text-white hover:bg-indigo-500"
+        >
           変更を確定
         </button>
       </div>
