@@ -1,6 +1,6 @@
 // Plain functions over client records: creating one from the chart on screen,
 // its chart input, and the per-school tag cache.
-import { buildChartBundle, schools, stemGlyph } from '../core/core';
+import { buildChartBundle, defaultSchoolId, schools, stemGlyph } from '../core/core';
 import type { ChartInput, Meishiki } from '../core/records';
 import { now, todayInJapan } from '../platform/clock';
 import type { CustomerRecord, SchoolTags } from './customer';
@@ -8,7 +8,6 @@ import { randomUuid } from './uuid';
 
 export const UNNAMED = '（無名）';
 export const NAME_LIMIT = 100;
-export const DEFAULT_SCHOOL = 'takao-standard';
 
 const pad2 = (n: number): string => String(n).padStart(2, '0');
 
@@ -123,7 +122,7 @@ export function withCompleteTags(
   const cachedTags: Record<string, SchoolTags> = {};
   for (const id of schoolIds) cachedTags[id] = computeTags(input, id);
   const next: CustomerRecord = { ...record, cachedTags };
-  const standard = cachedTags[DEFAULT_SCHOOL];
+  const standard = cachedTags[defaultSchoolId()];
   if (standard && standard.nikkan !== '') {
     next.nikkan = standard.nikkan;
     next.kakuryoku = standard.kakuryoku;
