@@ -135,9 +135,7 @@ describe('fortune, calendar and compatibility tabs', () => {
     console.log(`[fortune] click → next painted frame, ms: ${JSON.stringify(report)}`);
   });
 
-  // Skipped: since the compatibility report shares the page with the appraisal
-  // report's print styles, the first print from this screen writes no PDF here.
-  test('the compatibility report prints in each layout, with the edited text and without the bar', { skip: 'compatibility print writes no PDF yet' }, async () => {
+  test('the compatibility report prints in each layout, with the edited text and without the bar', async () => {
     await input.click(TAB('相性診断'));
     await desktop.waitFor(`return document.querySelector('#aisho-day') !== null;`);
     // A partner typed with real keys: 1992-03-21 is the form's default, so type another day.
