@@ -18,6 +18,10 @@ after(async () => {
 
 const cardOf = (name) => `[data-customer-id]:has(input[aria-label="登録名"][value="${name}"])`;
 const section = '[data-section="tenchusatsu"]';
+// Key events reach the page a little after xdotool returns: wait for the
+// field to hold what was typed before pressing a button that reads it.
+const arrived = (selector, text) =>
+  desktop.waitFor(`return document.querySelector(arguments[0])?.value.includes(arguments[1]);`, { timeout: 5000 }, [selector, text]);
 const sectionText = () => desktop.execute(`return document.querySelector('${section}').textContent;`);
 
 async function open() {
@@ -47,6 +51,7 @@ test('a rewrite and a corner of one client survive a restart and stay with that 
   await input.type('Rewritten first line');
   await input.key('Return', 'Return');
   await input.type('third line');
+  await arrived(`${section} textarea`, 'third line');
   await input.click(`${section} button.bg-indigo-600`);
   await desktop.waitFor(`return document.querySelector('${section}').textContent.includes('Rewritten first line');`);
   assert.match(await sectionText(), /この顧客専用/);
@@ -54,8 +59,10 @@ test('a rewrite and a corner of one client survive a restart and stay with that 
   await input.click('[data-corners="kantei"] summary');
   await input.click('[data-corners="kantei"] input');
   await input.type('My corner');
+  await arrived('[data-corners="kantei"] input', 'My corner');
   await input.click('[data-corners="kantei"] textarea');
   await input.type('corner body');
+  await arrived('[data-corners="kantei"] textarea', 'corner body');
   await input.click('[data-corners="kantei"] details button');
   await desktop.waitFor(`return document.querySelector('[data-corners="kantei"]').textContent.includes('corner body');`);
   await desktop.close();
