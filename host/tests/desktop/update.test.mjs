@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -24,6 +24,7 @@ const shots = process.env.HOSHIDO_SCREENSHOTS; // a folder to keep screenshots i
 const nextReleaseBinary = join(dirname(hoshidoBinary), 'hoshido-next-release');
 const versionOf = (program) => execFileSync(program, ['--version'], { encoding: 'utf8' }).trim().replace(/^hoshido /, '');
 const builtVersion = versionOf(hoshidoBinary);
+if (!existsSync(nextReleaseBinary)) throw new Error(`${nextReleaseBinary} is missing: build the target hoshido-next-release`);
 const nextVersion = versionOf(nextReleaseBinary);
 
 function bridgeCall(desktop, name, args) {
