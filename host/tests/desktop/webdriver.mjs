@@ -91,7 +91,13 @@ async function driverSession({ driverArgs = [], env = {}, capabilities, dataRoot
       await sleep(100);
     }
   }
-  const session = await call('POST', '/session', { capabilities });
+  let session;
+  try {
+    session = await call('POST', '/session', { capabilities });
+  } catch (err) {
+    driver.kill();
+    throw err;
+  }
   const sid = session.sessionId;
 
   const desktop = {
