@@ -106,14 +106,18 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     expect(out.splice(1, 2)).toEqual(['{"error":"要求の形式が不正です"}', '{"error":"不明なコマンドです: horoscope"}']);
     expect(out).toHaveLength(all.length);
     let errors = 0;
+    const shown = new Set<string>();
     all.forEach((c, i) => {
       const page = pageAnswer(c);
       if (page.startsWith('{"error"')) errors++;
+      if (/^\{"(candidates|summerTime)":\{/.test(page)) shown.add(c.call);
       expect(out[i], `${c.command} ${JSON.stringify(c.request)}`).toBe(page);
     });
     // Random days include 31 February and the like: both sides give the same message.
     expect(errors).toBeGreaterThan(0);
     expect(errors).toBeLessThan(all.length / 4);
+    // Term days and summer-time dates give candidates and notes, not only nulls.
+    expect([...shown].sort()).toEqual(['summerTime', 'termCandidates']);
   }, 120_000);
 
   it('single invocations with --json', { timeout: 60_000 }, () => {
