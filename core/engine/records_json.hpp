@@ -19,6 +19,7 @@ using Json = nlohmann::ordered_json;
 // toJson (json_tree_writer.hpp) is their tree form. Instantiated for
 // JsonTreeWriter and JsonTextWriter.
 template <JsonWriter W> void write(W& w, const Kanshi& k);
+template <JsonWriter W> void write(W& w, const CivilDate& date);
 template <JsonWriter W> void write(W& w, const ChartInput& input);
 template <JsonWriter W> void write(W& w, const Koyomi& koyomi);
 template <JsonWriter W> void write(W& w, const Insen& insen);
@@ -40,6 +41,15 @@ void write(W& w, const PillarValues<T>& values) {
   member(w, "year", values.year);
   member(w, "month", values.month);
   member(w, "day", values.day);
+  w.endObject();
+}
+
+// {"date": {year, month, day}, "time": "HH:MM"}
+template <JsonWriter W>
+void write(W& w, const CivilMoment& m) {
+  w.beginObject();
+  member(w, "date", m.date);
+  member(w, "time", clockText(m.time));
   w.endObject();
 }
 

@@ -18,9 +18,22 @@ import type {
   PieSlice,
   RelationMode,
   School,
+  SchoolComparison,
+  SummerTime,
+  TermCandidates,
   TermPair,
   TextVocabulary,
   ToneId,
+} from './records';
+
+export type {
+  ChartDifference,
+  ChartDigest,
+  ClockMoment,
+  SchoolComparison,
+  SummerTime,
+  TermCandidate,
+  TermCandidates,
 } from './records';
 
 /** Passage id → the user's paragraphs. */
@@ -85,6 +98,9 @@ export interface CoreCalls {
   hundredYearRows: { request: ChartRequest; answer: { rows: HundredYearRow[] } };
   family: { request: ChartRequest; answer: FamilyResult };
   pieSlices: { request: PieOptions & { items: { key: string; value: number }[] }; answer: { slices: PieSlice[] } };
+  schoolComparison: { request: ChartRequest; answer: SchoolComparison };
+  termCandidates: { request: ChartRequest; answer: { candidates: TermCandidates | null } };
+  summerTime: { request: ChartRequest; answer: { summerTime: SummerTime | null } };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;
