@@ -47,8 +47,10 @@ export function measureLines(element: Element): string[] {
     const end = code >= 0xd800 && code <= 0xdbff ? i + 2 : i + 1;
     range.setStart(node, i);
     range.setEnd(node, Math.min(end, text.length));
-    const box = range.getClientRects()[0];
-    if (!box || box.height === 0) continue;
+    // A character carried over to the next line also leaves an empty box at
+    // the end of the line before: its last box with a width is where it shows.
+    const box = [...range.getClientRects()].filter((r) => r.width > 0).at(-1);
+    if (!box) continue;
     if (lineTop === null) {
       lineTop = box.top;
     } else if (box.top > lineTop + box.height / 2) {
