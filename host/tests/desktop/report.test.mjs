@@ -57,8 +57,10 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
     await waitForPdf(pdf);
     const ms = Date.now() - started;
     // The page's share: from the click to the print call (the 300 ms pause, fonts, line measuring).
-    const printCallAt = await desktop.execute(`return performance.getEntriesByName('report-print-call').at(-1)?.startTime ?? null;`);
-    const pageMs = printCallAt === null ? null : Math.round(printCallAt - clickedAt);
+    const [fontsAt, printCallAt] = await desktop.execute(
+      `return ['report-fonts-ready', 'report-print-call'].map((name) => performance.getEntriesByName(name).at(-1)?.startTime ?? NaN);`,
+    );
+    const pageMs = `${Math.round(printCallAt - clickedAt)} ms, of which fonts ready at ${Math.round(fontsAt - clickedAt)} ms`;
     // The titles come back 1 s after the print call has returned.
     const titleAfter = await desktop
       .waitFor(`return document.title === 'HOSHIDO' && document.title;`, { timeout: 5000 })
@@ -79,9 +81,10 @@ function readPdf(pdf) {
   return { pages, sizes, pageTexts, text: pageTexts.join('\n') };
 }
 
-/** The colour of one pixel near the top-left corner of a page, as #rrggbb. */
-function paperColour(pdf, page) {
-  const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', '2', '-W', '1', '-H', '1', pdf]);
+/** The colour of one pixel near the top-left (or bottom-left) corner of a page, as #rrggbb. */
+function paperColour(pdf, page, { bottom = false } = {}) {
+  const y = bottom ? 230 : 2; // A4 at 20 dpi is 234 pixels high
+  const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', String(y), '-W', '1', '-H', '1', pdf]);
   const pixel = ppm.subarray(ppm.length - 3);
   return `#${[...pixel].map((b) => b.toString(16).padStart(2, '0')).join('')}`;
 }
@@ -139,7 +142,7 @@ describe('appraisal report on paper', () => {
 
   test('(a) default switches: six leaves, the last one marked 了', async () => {
     const run = await printReport('a-default', { input: { 'kantei-name': '山田花子' } });
-    timings.push(`default: ${run.ms} ms (click to print call ${run.pageMs} ms), ${run.bytes} bytes`);
+    timings.push(`default: ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.deepEqual(leafLines(doc), [
@@ -181,6 +184,14 @@ describe('appraisal report on paper', () => {
       assertA4(doc);
       assertColourNear(paperColour(run.pdf, 1), paper, theme);
       assertColourNear(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
+      if (theme === 'mystic-purple') {
+        // Below the end of a flow leaf the sheet shows the theme's fill, not cream paper.
+        for (let page = 1; page <= doc.pages; page++) {
+          const colour = paperColour(run.pdf, page, { bottom: true });
+          const dark = [1, 3, 5].every((i) => parseInt(colour.slice(i, i + 2), 16) < 0xa0);
+          assert.ok(dark, `page ${page} ends in ${colour}`);
+        }
+      }
     }
   });
 
@@ -205,7 +216,7 @@ describe('appraisal report on paper', () => {
       settings: { printPages: ALL_PAGES },
       input: { 'kantei-year': '1897', 'kantei-month': '3', 'kantei-day': '1' },
     });
-    timings.push(`all pages (1897): ${run.ms} ms (click to print call ${run.pageMs} ms), ${run.bytes} bytes`);
+    timings.push(`all pages (1897): ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.deepEqual(leafLines(doc).at(0), '一 宿命の基本カルテ');
@@ -215,7 +226,7 @@ describe('appraisal report on paper', () => {
 
   test('(g) all nine leaves', async () => {
     const run = await printReport('g-all', { settings: { printPages: ALL_PAGES } });
-    timings.push(`all nine leaves: ${run.ms} ms (click to print call ${run.pageMs} ms), ${run.bytes} bytes`);
+    timings.push(`all nine leaves: ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.deepEqual(leafLines(doc).map((l) => l.split(' ')[0]), ['一', '二', '三', '四', '五', '六', '七', '八', '九']);

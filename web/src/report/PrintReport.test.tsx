@@ -76,4 +76,17 @@ describe('appraisal report', () => {
     expect(leaves.includes('koyomi')).toBe(calendar);
     expect(marks.at(-1)).toBe('✦ 了 ✦');
   });
+
+  it.each(['2026-12-15', '2026-02-10'])('printed on %s, the 1st of the month stands under its weekday', (today) => {
+    setClock(() => Date.parse(`${today}T03:00:00Z`));
+    settingsStore.getState().setPrintPageEnabled('koyomi', true);
+    const { root } = printed('');
+    const table = root.querySelector('[data-leaf="koyomi"] table')!;
+    const heads = [...table.querySelectorAll('th')].map((th) => th.textContent);
+    const first = [...table.querySelectorAll('td:not(.report-faded)')].find((td) => td.querySelector('b')?.textContent === '1')!;
+    const column = [...first.parentElement!.children].indexOf(first);
+    const [year, month] = today.split('-').map(Number) as [number, number];
+    expect(heads[column]).toBe('日月火水木金土'[new Date(Date.UTC(year, month - 1, 1)).getUTCDay()]);
+  });
 });
+

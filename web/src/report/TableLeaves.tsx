@@ -152,7 +152,8 @@ export function HyakunenLeaf({ ctx, line, mark }: { ctx: ReportContext; line: st
   );
 }
 
-const WEEK = ['日', '月', '火', '水', '木', '金', '土'];
+// The calendar's weeks run Monday to Sunday.
+const WEEK = ['月', '火', '水', '木', '金', '土', '日'];
 
 export function KoyomiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: string; mark: string }) {
   const calendar = ctx.calendar;

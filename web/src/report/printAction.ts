@@ -39,11 +39,12 @@ export async function printReport(): Promise<void> {
   await setWindowTitle(fileTitle);
   await delay;
   await document.fonts.ready;
+  performance.mark('report-fonts-ready');
   // Long paragraphs print as the lines they were laid out in (see flowLines).
   const report = document.getElementById('print-report-root');
   flushSync(joinParagraphs);
   if (report) flushSync(() => splitParagraphs(report));
-  performance.mark('report-print-call'); // for the print timing of the desktop tests
+  performance.mark('report-print-call'); // marks for the print timing of the desktop tests
   window.print();
   await wait(RESTORE_DELAY_MS);
   document.title = previous;
