@@ -31,9 +31,13 @@ after(async () => {
   console.log(`[aisho] output in ${outDir}`);
 });
 
-// Key events reach the page a little after xdotool returns.
-const arrived = (selector, text) =>
-  desktop.waitFor(`return document.querySelector(arguments[0])?.value === arguments[1];`, { timeout: 5000 }, [selector, text]);
+// Key events reach the page a little after xdotool returns (seconds on a loaded machine).
+async function arrived(selector, text) {
+  const seen = await desktop
+    .waitFor(`return document.querySelector(arguments[0])?.value === arguments[1] && arguments[1];`, { timeout: 20000 }, [selector, text])
+    .catch(() => desktop.execute(`return document.querySelector(arguments[0])?.value;`, [selector]));
+  assert.equal(seen, text, `typed into ${selector}`);
+}
 /** Marks the first button whose text is `label` so that the pointer can find it. */
 const buttonByText = async (label, scope = 'document') => {
   const found = await desktop.execute(
