@@ -98,7 +98,7 @@ test('a client sent from the quick register becomes the partner, a rewritten blo
   assert.match(info, /Page size:\s+595(\.\d+)? x 84[12](\.\d+)? pts \(A4\)/);
   const pages = Number(/Pages:\s+(\d+)/.exec(info)[1]);
   const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
-  assert.match(text, new RegExp(`お相手：${PARTNER} 様`));
+  assert.match(text, new RegExp(`本人：― ｜ お相手：${PARTNER} 様`));
   assert.match(text, new RegExp(REWRITE));
   assert.equal(text.includes('鑑定画面に戻る'), false);
   const lastPage = execFileSync('pdftotext', ['-f', String(pages), '-l', String(pages), pdf, '-'], { encoding: 'utf8' });
