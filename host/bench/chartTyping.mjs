@@ -11,32 +11,39 @@ const rounds = Number(process.env.TYPING_ROUNDS ?? 200);
 const desktop = await startDesktop();
 try {
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
-  const samples = await desktop.execute(
-    `const field = document.querySelector('#kantei-year');
-     const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-     const frame = () => new Promise((r) => requestAnimationFrame(() => r(performance.now())));
-     const cards = () => document.querySelectorAll('section.rounded-2xl');
-     field.focus();
-     const built = [];
-     const painted = [];
-     for (let i = 0; i < arguments[0]; i++) {
-       const year = 1900 + ((i * 37) % 160);
-       await frame();
-       const t0 = performance.now();
-       setValue.call(field, String(year));
-       field.dispatchEvent(new Event('input', { bubbles: true }));
-       await Promise.resolve();
-       const last = cards()[cards().length - 1];
-       last.getBoundingClientRect(); // forces style and layout of the new cards
-       built.push(performance.now() - t0);
-       const next = await frame();
-       await new Promise((r) => setTimeout(r, 0)); // the frame's paint runs before this task
-       painted.push(performance.now() - t0);
-       void next;
-     }
-     return { built, painted };`,
-    [rounds],
-  );
+  // Batches of keystrokes, so that one script stays well inside WebDriver's
+  // 30 s script timeout on a loaded machine.
+  const batch = 10;
+  const samples = { built: [], painted: [] };
+  for (let first = 0; first < rounds; first += batch) {
+    const part = await desktop.execute(
+      `const field = document.querySelector('#kantei-year');
+       const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+       const frame = () => new Promise((r) => requestAnimationFrame(() => r(performance.now())));
+       const cards = () => document.querySelectorAll('section.rounded-2xl');
+       field.focus();
+       const built = [];
+       const painted = [];
+       for (let i = arguments[0]; i < arguments[1]; i++) {
+         const year = 1900 + ((i * 37) % 160);
+         await frame();
+         const t0 = performance.now();
+         setValue.call(field, String(year));
+         field.dispatchEvent(new Event('input', { bubbles: true }));
+         await Promise.resolve();
+         const last = cards()[cards().length - 1];
+         last.getBoundingClientRect(); // forces style and layout of the new cards
+         built.push(performance.now() - t0);
+         await frame();
+         await new Promise((r) => setTimeout(r, 0)); // the frame's paint runs before this task
+         painted.push(performance.now() - t0);
+       }
+       return { built, painted };`,
+      [first, Math.min(rounds, first + batch)],
+    );
+    samples.built.push(...part.built);
+    samples.painted.push(...part.painted);
+  }
   const report = (name, values) => {
     const sorted = [...values].sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];

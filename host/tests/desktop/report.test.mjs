@@ -50,15 +50,22 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
     );
     if (prepare) await prepare(desktop);
     const started = Date.now();
-    await desktop.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('PDF鑑定書を出力')).click();`);
+    const clickedAt = await desktop.execute(
+      `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('PDF鑑定書を出力')).click(); return performance.now();`,
+    );
     const titleWhilePrinting = await desktop.execute('return document.title;');
     await waitForPdf(pdf);
     const ms = Date.now() - started;
+    // The page's share: from the click to the print call (the 300 ms pause, fonts, line measuring).
+    const [fontsAt, printCallAt] = await desktop.execute(
+      `return ['report-fonts-ready', 'report-print-call'].map((name) => performance.getEntriesByName(name).at(-1)?.startTime ?? NaN);`,
+    );
+    const pageMs = `${Math.round(printCallAt - clickedAt)} ms, of which fonts ready at ${Math.round(fontsAt - clickedAt)} ms`;
     // The titles come back 1 s after the print call has returned.
     const titleAfter = await desktop
       .waitFor(`return document.title === 'HOSHIDO' && document.title;`, { timeout: 5000 })
       .catch(() => desktop.execute('return document.title;'));
-    return { pdf, ms, bytes: statSync(pdf).size, titleWhilePrinting, titleAfter };
+    return { pdf, ms, pageMs, bytes: statSync(pdf).size, titleWhilePrinting, titleAfter };
   } finally {
     await desktop.close();
   }
@@ -74,9 +81,10 @@ function readPdf(pdf) {
   return { pages, sizes, pageTexts, text: pageTexts.join('\n') };
 }
 
-/** The colour of one pixel near the top-left corner of a page, as #rrggbb. */
-function paperColour(pdf, page) {
-  const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', '2', '-W', '1', '-H', '1', pdf]);
+/** The colour of one pixel near the top-left (or bottom-left) corner of a page, as #rrggbb. */
+function paperColour(pdf, page, { bottom = false } = {}) {
+  const y = bottom ? 230 : 2; // A4 at 20 dpi is 234 pixels high
+  const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', String(y), '-W', '1', '-H', '1', pdf]);
   const pixel = ppm.subarray(ppm.length - 3);
   return `#${[...pixel].map((b) => b.toString(16).padStart(2, '0')).join('')}`;
 }
@@ -96,6 +104,32 @@ function assertA4(doc) {
   assert.ok(doc.pageTexts.at(-1).trim().length > 0, 'the last page is not blank');
 }
 
+/** Per page, the distance of the topmost and of the lowest text from the paper's edges, in mm. */
+function textMargins(pdf) {
+  const xml = poppler('pdftotext', '-bbox', pdf, '-');
+  const mm = (pt) => (pt * 25.4) / 72;
+  return xml
+    .split('<page ')
+    .slice(1)
+    .map((page) => {
+      const height = Number(/height="([\d.]+)"/.exec(page)[1]);
+      const boxes = [...page.matchAll(/yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)"/g)].map((m) => [Number(m[1]), Number(m[2])]);
+      return { top: mm(Math.min(...boxes.map((b) => b[0]))), bottom: mm(height - Math.max(...boxes.map((b) => b[1]))) };
+    });
+}
+
+/**
+ * No text on the paper's edge: text continuing on a new sheet starts below the
+ * top (8 mm, less the font box above the glyphs) and text before a break ends
+ * well above the bottom.
+ */
+function assertTextInsideMargins(pdf) {
+  textMargins(pdf).forEach(({ top, bottom }, i) => {
+    assert.ok(top >= 5, `page ${i + 1}: text ${top.toFixed(1)} mm below the top edge`);
+    assert.ok(bottom >= 10, `page ${i + 1}: text ${bottom.toFixed(1)} mm above the bottom edge`);
+  });
+}
+
 const leafLines = (doc) => [...doc.text.matchAll(/第([一二三四五六七八九])葉｜(\S+)/g)].map((m) => `${m[1]} ${m[2]}`);
 const marks = (doc) => [...doc.text.matchAll(/✦\s*([一二三四五六七八九了])\s*✦/g)].map((m) => m[1]);
 
@@ -108,7 +142,7 @@ describe('appraisal report on paper', () => {
 
   test('(a) default switches: six leaves, the last one marked 了', async () => {
     const run = await printReport('a-default', { input: { 'kantei-name': '山田花子' } });
-    timings.push(`default: ${run.ms} ms, ${run.bytes} bytes`);
+    timings.push(`default: ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.deepEqual(leafLines(doc), [
@@ -120,6 +154,7 @@ describe('appraisal report on paper', () => {
       '六 図解・家系',
     ]);
     assert.deepEqual(marks(doc), ['一', '二', '三', '四', '五', '了']);
+    assertTextInsideMargins(run.pdf);
     assert.match(doc.text, /氏名：山田花子 様/);
     assert.equal(paperColour(run.pdf, 1), '#fdfbf7');
     assert.equal(run.titleWhilePrinting, '山田花子様_算命学鑑定書');
@@ -149,6 +184,14 @@ describe('appraisal report on paper', () => {
       assertA4(doc);
       assertColourNear(paperColour(run.pdf, 1), paper, theme);
       assertColourNear(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
+      if (theme === 'mystic-purple') {
+        // Below the end of a flow leaf the sheet shows the theme's fill, not cream paper.
+        for (let page = 1; page <= doc.pages; page++) {
+          const colour = paperColour(run.pdf, page, { bottom: true });
+          const dark = [1, 3, 5].every((i) => parseInt(colour.slice(i, i + 2), 16) < 0xa0);
+          assert.ok(dark, `page ${page} ends in ${colour}`);
+        }
+      }
     }
   });
 
@@ -162,27 +205,32 @@ describe('appraisal report on paper', () => {
     assertA4(doc);
     assert.match(doc.text, /長いコーナー/);
     assert.match(doc.text, /第20段落。/);
+    assertTextInsideMargins(run.pdf);
     assert.match(doc.text.replace(/\s+/g, ''), /氏名：<b>長+様/);
   });
 
+  // The calendar leaf shows the current month, which the calendar reaches
+  // whatever the birth year: a birth in 1897 keeps all nine leaves.
   test('(f) all pages on for a birth in 1897', async () => {
     const run = await printReport('f-1897', {
       settings: { printPages: ALL_PAGES },
       input: { 'kantei-year': '1897', 'kantei-month': '3', 'kantei-day': '1' },
     });
-    timings.push(`all pages (1897): ${run.ms} ms, ${run.bytes} bytes`);
+    timings.push(`all pages (1897): ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
-    assert.equal(leafLines(doc).at(0), '一 宿命の基本カルテ');
+    assert.deepEqual(leafLines(doc).at(0), '一 宿命の基本カルテ');
+    assert.equal(leafLines(doc).at(-1), '九 暦カレンダー');
     assert.equal(marks(doc).at(-1), '了');
   });
 
   test('(g) all nine leaves', async () => {
     const run = await printReport('g-all', { settings: { printPages: ALL_PAGES } });
-    timings.push(`all nine leaves: ${run.ms} ms, ${run.bytes} bytes`);
+    timings.push(`all nine leaves: ${run.ms} ms (click to print call ${run.pageMs}), ${run.bytes} bytes`);
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.deepEqual(leafLines(doc).map((l) => l.split(' ')[0]), ['一', '二', '三', '四', '五', '六', '七', '八', '九']);
     assert.deepEqual(marks(doc).at(-1), '了');
+    assertTextInsideMargins(run.pdf);
   });
 });

@@ -102,7 +102,7 @@ export function BaseLeaf({ ctx, mark }: { ctx: ReportContext; mark: string }) {
   const { term, star, terms } = ctx;
   const input = meishiki.input;
   return (
-    <Sheet leaf="base" kind="fixed" footer={<LeafMark mark={mark} />}>
+    <Sheet leaf="base" footer={<LeafMark mark={mark} />}>
       <header className="report-base-header">
         <div>
           <p className="report-brand">HOSHIDO</p>

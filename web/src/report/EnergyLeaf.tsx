@@ -20,7 +20,7 @@ export function EnergyLeaf({ ctx, line, mark }: { ctx: ReportContext; line: stri
   const figures = boardFigures(uchuban);
   return (
     <>
-      <Sheet leaf="energy" kind="fixed" line={line}>
+      <Sheet leaf="energy" line={line}>
         <ReportHeading>{`${ctx.term('suuriho')}（五行エネルギー）`}</ReportHeading>
         <div className="report-figures">
           <div>
@@ -84,7 +84,7 @@ export function EnergyLeaf({ ctx, line, mark }: { ctx: ReportContext; line: stri
           </tbody>
         </table>
       </Sheet>
-      <Sheet leaf="energy-board" kind="fixed" footer={<LeafMark mark={mark} />}>
+      <Sheet leaf="energy-board" footer={<LeafMark mark={mark} />}>
         <ReportHeading>{`${ctx.term('uchuban')}（行動領域）`}</ReportHeading>
         <div className="report-board">
           <CosmicBoard board={uchuban} pillars={pillars} colors={REPORT_BOARD_COLORS} className="report-board-svg" />

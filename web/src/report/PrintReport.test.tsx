@@ -2,14 +2,15 @@
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { defaultInput } from '../core/core';
+import { setClock } from '../platform/clock';
 import { settingsStore } from '../records/settingsStore';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { PrintReport } from './PrintReport';
 
 const SECTIONS_OFF = Object.fromEntries(['honshitsu', 'yosen', 'jusei-period', 'tekishoku', 'shugoshin', 'tenchusatsu'].map((id) => [id, false]));
 
-function printed(name: string) {
-  appraisalStore().getState().setInput({ ...defaultInput(), name });
+function printed(name: string, date = defaultInput().date) {
+  appraisalStore().getState().setInput({ ...defaultInput(), name, date });
   const { container } = render(<PrintReport />);
   const root = container.querySelector('#print-report-root')!;
   return {
@@ -21,6 +22,8 @@ function printed(name: string) {
 
 afterEach(() => {
   cleanup();
+  setClock();
+  settingsStore.getState().setPrintPageEnabled('koyomi', false);
   for (const id of Object.keys(SECTIONS_OFF)) settingsStore.getState().setPrintSectionEnabled(id as never, true);
   settingsStore.getState().setAllOutputs(true);
   settingsStore.getState().setPrintPageEnabled('energy', true);
@@ -59,4 +62,31 @@ describe('appraisal report', () => {
     cleanup();
     expect(document.documentElement.classList.contains('pdf-theme-mystic')).toBe(false);
   });
+
+  // The calendar leaf shows the current month: the birth year does not matter,
+  // only a month the calendar cannot reach leaves it out.
+  it.each([
+    { birth: { year: 1897, month: 3, day: 1 }, today: '2026-12-15', calendar: true },
+    { birth: { year: 1897, month: 1, day: 10 }, today: '2026-12-15', calendar: true },
+    { birth: { year: 1990, month: 6, day: 15 }, today: '2069-01-10', calendar: false },
+  ])('born $birth.year-$birth.month-$birth.day, printed on $today: calendar leaf $calendar', ({ birth, today, calendar }) => {
+    setClock(() => Date.parse(`${today}T03:00:00Z`));
+    settingsStore.getState().setPrintPageEnabled('koyomi', true);
+    const { leaves, marks } = printed('', birth);
+    expect(leaves.includes('koyomi')).toBe(calendar);
+    expect(marks.at(-1)).toBe('✦ 了 ✦');
+  });
+
+  it.each(['2026-12-15', '2026-02-10'])('printed on %s, the 1st of the month stands under its weekday', (today) => {
+    setClock(() => Date.parse(`${today}T03:00:00Z`));
+    settingsStore.getState().setPrintPageEnabled('koyomi', true);
+    const { root } = printed('');
+    const table = root.querySelector('[data-leaf="koyomi"] table')!;
+    const heads = [...table.querySelectorAll('th')].map((th) => th.textContent);
+    const first = [...table.querySelectorAll('td:not(.report-faded)')].find((td) => td.querySelector('b')?.textContent === '1')!;
+    const column = [...first.parentElement!.children].indexOf(first);
+    const [year, month] = today.split('-').map(Number) as [number, number];
+    expect(heads[column]).toBe('日月火水木金土'[new Date(Date.UTC(year, month - 1, 1)).getUTCDay()]);
+  });
 });
+

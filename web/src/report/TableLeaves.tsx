@@ -2,6 +2,7 @@ import { ageOf, kanshiLabel } from '../core/core';
 import { FamilyTreeDiagram, isMaleChart } from '../screens/shared/diagrams/FamilyTreeDiagram';
 import { RelationDiagram } from '../screens/shared/diagrams/RelationDiagram';
 import type { ReportContext } from './reportContext';
+import { FlowSheet } from './FlowBlocks';
 import { LeafMark, ReportHeading, Sheet } from './Sheet';
 
 
@@ -9,7 +10,7 @@ export function ZukaiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: strin
   if (!ctx.family) return null;
   const { graph, family } = ctx.family;
   return (
-    <Sheet leaf="zukai" kind="fixed" line={line} footer={<LeafMark mark={mark} />}>
+    <Sheet leaf="zukai" line={line} footer={<LeafMark mark={mark} />}>
       <div className="report-zukai">
         <ReportHeading>相剋比和図</ReportHeading>
         <RelationDiagram graph={graph} className="report-relation-svg" />
@@ -33,69 +34,81 @@ export function UnseiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: strin
   const { daiun, nenun, meishiki } = ctx.bundle;
   const mode = String(ctx.settings.ageDisplayMode);
   return (
-    <Sheet leaf="unsei" kind="flow" line={line} footer={<LeafMark mark={mark} />}>
-      <ReportHeading>{`${ctx.term('daiun')}（十年ごとの運の柱）`}</ReportHeading>
-      <p className="report-small">{`${directionText(daiun.direction)}・立運${daiun.ritsuun}歳`}</p>
-      <table className="report-table">
-        <thead>
-          <tr>
-            <th>旬</th>
-            <th>干支</th>
-            <th>十大主星</th>
-            <th>十二大従星</th>
-            <th>天中殺</th>
-          </tr>
-        </thead>
-        <tbody>
-          <tr>
-            <td>0歳〜（初旬前）</td>
-            <td>{kanshiLabel(daiun.preRitsuun.kanshi)}</td>
-            <td>—</td>
-            <td>—</td>
-            <td>—</td>
-          </tr>
-          {daiun.periods.map((p, i) => (
-            <tr key={i} className={p.isTenchusatsu ? 'report-void-row' : undefined}>
-              <td>{`${p.startAge}歳〜`}</td>
-              <td>{kanshiLabel(p.kanshi)}</td>
-              <td>{ctx.star(p.shusei)}</td>
-              <td>{ctx.star(p.jusei)}</td>
-              <td>{p.isTenchusatsu ? '大運天中殺' : ''}</td>
+    <FlowSheet
+      leaf="unsei"
+      line={line}
+      start={
+        <>
+          <ReportHeading>{`${ctx.term('daiun')}（十年ごとの運の柱）`}</ReportHeading>
+          <p className="report-small">{`${directionText(daiun.direction)}・立運${daiun.ritsuun}歳`}</p>
+          <table className="report-table">
+            <thead>
+              <tr>
+                <th>旬</th>
+                <th>干支</th>
+                <th>十大主星</th>
+                <th>十二大従星</th>
+                <th>天中殺</th>
+              </tr>
+            </thead>
+            <tbody>
+              <tr>
+                <td>0歳〜（初旬前）</td>
+                <td>{kanshiLabel(daiun.preRitsuun.kanshi)}</td>
+                <td>—</td>
+                <td>—</td>
+                <td>—</td>
+              </tr>
+              {daiun.periods.map((p, i) => (
+                <tr key={i} className={p.isTenchusatsu ? 'report-void-row' : undefined}>
+                  <td>{`${p.startAge}歳〜`}</td>
+                  <td>{kanshiLabel(p.kanshi)}</td>
+                  <td>{ctx.star(p.shusei)}</td>
+                  <td>{ctx.star(p.jusei)}</td>
+                  <td>{p.isTenchusatsu ? '大運天中殺' : ''}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </>
+      }
+    >
+      <div className="report-block report-block-table">
+        <hr className="report-divider" />
+        <ReportHeading>{`${ctx.term('nenun')}（直近12年の星の巡り）`}</ReportHeading>
+        <p className="report-small">{`年齢表示: ${ctx.ageLabel}`}</p>
+        <table className="report-table">
+          <thead>
+            <tr>
+              <th>節年</th>
+              <th>年齢</th>
+              <th>干支</th>
+              <th>十大主星</th>
+              <th>十二大従星</th>
+              <th>位相法（対命式）</th>
             </tr>
-          ))}
-        </tbody>
-      </table>
-      <hr className="report-divider" />
-      <ReportHeading>{`${ctx.term('nenun')}（直近12年の星の巡り）`}</ReportHeading>
-      <p className="report-small">{`年齢表示: ${ctx.ageLabel}`}</p>
-      <table className="report-table">
-        <thead>
-          <tr>
-            <th>節年</th>
-            <th>年齢</th>
-            <th>干支</th>
-            <th>十大主星</th>
-            <th>十二大従星</th>
-            <th>位相法（対命式）</th>
-          </tr>
-        </thead>
-        <tbody>
-          {nenun.map((row) => (
-            <tr key={row.at.year} className={row.isTenchusatsu ? 'report-void-row' : undefined}>
-              <td>
-                {`${row.at.year}年`}
-                {row.isTenchusatsu && <span className="report-void-tag">天中殺</span>}
-              </td>
-              <td>{`${ageOf(row.at.year, meishiki.input.date.year, meishiki.koyomi.setsunen, mode)}歳`}</td>
-              <td>{kanshiLabel(row.kanshi)}</td>
-              <td>{ctx.star(row.shusei)}</td>
-              <td>{ctx.star(row.jusei)}</td>
-              <td>{row.isohou.length === 0 ? '—' : row.isohou.map((i) => i.kind).join('・')}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </Sheet>
+          </thead>
+          <tbody>
+            {nenun.map((row) => (
+              <tr key={row.at.year} className={row.isTenchusatsu ? 'report-void-row' : undefined}>
+                <td>
+                  {`${row.at.year}年`}
+                  {row.isTenchusatsu && <span className="report-void-tag">天中殺</span>}
+                </td>
+                <td>{`${ageOf(row.at.year, meishiki.input.date.year, meishiki.koyomi.setsunen, mode)}歳`}</td>
+                <td>{kanshiLabel(row.kanshi)}</td>
+                <td>{ctx.star(row.shusei)}</td>
+                <td>{ctx.star(row.jusei)}</td>
+                <td>{row.isohou.length === 0 ? '—' : row.isohou.map((i) => i.kind).join('・')}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+        <footer className="report-footer">
+          <LeafMark mark={mark} />
+        </footer>
+      </div>
+    </FlowSheet>
   );
 }
 
@@ -106,7 +119,7 @@ export function HyakunenLeaf({ ctx, line, mark }: { ctx: ReportContext; line: st
   const mode = String(ctx.settings.ageDisplayMode);
   const halves = [rows.slice(0, 51), rows.slice(51)];
   return (
-    <Sheet leaf="hyakunen" kind="fixed" line={line} footer={<LeafMark mark={mark} />}>
+    <Sheet leaf="hyakunen" line={line} footer={<LeafMark mark={mark} />}>
       <ReportHeading>100年運表（0〜100歳）</ReportHeading>
       <div className="report-hundred">
         {halves.map((half, h) => (
@@ -139,14 +152,15 @@ export function HyakunenLeaf({ ctx, line, mark }: { ctx: ReportContext; line: st
   );
 }
 
-const WEEK = ['日', '月', '火', '水', '木', '金', '土'];
+// The calendar's weeks run Monday to Sunday.
+const WEEK = ['月', '火', '水', '木', '金', '土', '日'];
 
 export function KoyomiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: string; mark: string }) {
   const calendar = ctx.calendar;
   if (!calendar) return null;
   const weeks = Array.from({ length: calendar.days.length / 7 }, (_, w) => calendar.days.slice(w * 7, w * 7 + 7));
   return (
-    <Sheet leaf="koyomi" kind="fixed" line={line} footer={<LeafMark mark={mark} />}>
+    <Sheet leaf="koyomi" line={line} footer={<LeafMark mark={mark} />}>
       <ReportHeading>{`${calendar.year}年${calendar.month}月の日運暦`}</ReportHeading>
       {calendar.isMonthTenchusatsu && <p className="report-small report-void-text">今月は月運天中殺です（新規の拡大より確認・整備の月）</p>}
       <table className="report-table report-calendar">

@@ -1,8 +1,8 @@
-import type { ReactNode } from 'react';
 import { todayInJapan } from '../platform/clock';
 import type { ReportContext } from './reportContext';
 import { chapterDensity, dateText, nonBlankLines, type PrintedSection } from './reportPlan';
-import { LeafMark, Sheet } from './Sheet';
+import { FlowParts, FlowSheet, type FlowPart } from './FlowBlocks';
+import { LeafMark } from './Sheet';
 
 function ClosingFooter({ text, mark }: { text: string; mark: string }) {
   return (
@@ -24,24 +24,8 @@ function SectionTitle({ title }: { title: string }) {
   );
 }
 
-/** The blocks of printed sections; a title never ends a sheet: it travels with the first paragraph. */
-function sectionBlocks(sections: PrintedSection[]): ReactNode[] {
-  return sections.flatMap((s) => [
-    <div key={`${s.key}-head`} className="report-keep">
-      <SectionTitle title={s.title} />
-      {s.paragraphs.slice(0, 1).map((p, i) => (
-        <p key={i} className="report-paragraph">
-          {p}
-        </p>
-      ))}
-    </div>,
-    ...s.paragraphs.slice(1).map((p, i) => (
-      <p key={`${s.key}-${i}`} className="report-paragraph">
-        {p}
-      </p>
-    )),
-  ]);
-}
+const sectionParts = (sections: PrintedSection[]): FlowPart[] =>
+  sections.map((s) => ({ key: s.key, lead: <SectionTitle title={s.title} />, paragraphs: s.paragraphs }));
 
 export function ChapterLeaf({
   leaf,
@@ -58,49 +42,42 @@ export function ChapterLeaf({
   mark: string;
   closing?: string;
 }) {
+  const density = chapterDensity(sections);
+  const footer = <footer className="report-footer">{closing !== undefined ? <ClosingFooter text={closing} mark={mark} /> : <LeafMark mark={mark} />}</footer>;
   return (
-    <Sheet
+    <FlowSheet
       leaf={leaf}
-      kind="flow"
       line={line}
-      footer={closing !== undefined ? <ClosingFooter text={closing} mark={mark} /> : <LeafMark mark={mark} />}
-      className={`report-chapter report-density-${chapterDensity(sections)}`}
+      className={`report-chapter report-density-${density}`}
+      start={<h2 className="report-chapter-title">{title}</h2>}
     >
-      {[<h2 key="title" className="report-chapter-title">{title}</h2>, ...sectionBlocks(sections)]}
-    </Sheet>
+      <FlowParts parts={sectionParts(sections)} density={density} trailer={footer} />
+    </FlowSheet>
   );
 }
 
 export function FortuneLeaf({ ctx, corners, line, mark }: { ctx: ReportContext; corners: PrintedSection[]; line: string; mark: string }) {
-  const modules = ctx.modules.flatMap((m) => {
+  const modules: FlowPart[] = ctx.modules.map((m) => {
     const rewrite = ctx.rewriteOf(`fortune:${m.id}`);
-    const paragraphs = rewrite !== undefined ? nonBlankLines(rewrite) : m.paragraphs;
-    return [
-      <div key={`${m.id}-head`} className="report-keep">
-        <SectionTitle title={m.displayTitle} />
-        <p className="report-module-heading">{`${m.heading}（${m.basis}）`}</p>
-        {paragraphs.slice(0, 1).map((p, i) => (
-          <p key={i} className="report-paragraph">
-            {p}
-          </p>
-        ))}
-      </div>,
-      ...paragraphs.slice(1).map((p, i) => (
-        <p key={`${m.id}-${i}`} className="report-paragraph">
-          {p}
-        </p>
-      )),
-    ];
+    return {
+      key: m.id,
+      lead: (
+        <>
+          <SectionTitle title={m.displayTitle} />
+          <p className="report-module-heading">{`${m.heading}（${m.basis}）`}</p>
+        </>
+      ),
+      paragraphs: rewrite !== undefined ? nonBlankLines(rewrite) : m.paragraphs,
+    };
   });
+  const footer = (
+    <footer className="report-footer">
+      <ClosingFooter text="本鑑定書は HOSHIDO により自動生成されました" mark={mark} />
+    </footer>
+  );
   return (
-    <Sheet
-      leaf="fortune"
-      kind="flow"
-      line={line}
-      footer={<ClosingFooter text="本鑑定書は HOSHIDO により自動生成されました" mark={mark} />}
-      className="report-chapter report-fortune"
-    >
-      {[<h2 key="title" className="report-chapter-title">総合診断</h2>, ...modules, ...sectionBlocks(corners)]}
-    </Sheet>
+    <FlowSheet leaf="fortune" line={line} className="report-chapter report-fortune" start={<h2 className="report-chapter-title">総合診断</h2>}>
+      <FlowParts parts={[...modules, ...sectionParts(corners)]} density="fortune" trailer={footer} />
+    </FlowSheet>
   );
 }

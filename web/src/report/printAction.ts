@@ -1,8 +1,10 @@
 // "PDF鑑定書を出力": names the document after the client, waits for the
 // report's fonts, opens the print dialog and restores the titles afterwards.
+import { flushSync } from 'react-dom';
 import { invoke, isDesktop } from '../platform/bridge';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
+import { joinParagraphs, splitParagraphs } from './flowLines';
 import { reportFileTitle } from './reportPlan';
 
 export const NO_CHART_NOTICE =
@@ -37,6 +39,12 @@ export async function printReport(): Promise<void> {
   await setWindowTitle(fileTitle);
   await delay;
   await document.fonts.ready;
+  performance.mark('report-fonts-ready');
+  // Long paragraphs print as the lines they were laid out in (see flowLines).
+  const report = document.getElementById('print-report-root');
+  flushSync(joinParagraphs);
+  if (report) flushSync(() => splitParagraphs(report));
+  performance.mark('report-print-call'); // marks for the print timing of the desktop tests
   window.print();
   await wait(RESTORE_DELAY_MS);
   document.title = previous;

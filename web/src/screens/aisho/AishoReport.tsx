@@ -50,7 +50,8 @@ export function AishoReport({ payload }: { payload: AishoPrintPayload }) {
     '--panel': layout.panelOpacity === undefined ? 'transparent' : `rgba(255, 255, 255, ${layout.panelOpacity})`,
     backgroundImage: tile,
   } as CSSProperties;
-  const name = (n: string) => (n.trim() === '' ? '' : n);
+  // As on the appraisal report: "―" stands for a name not given, without an honorific.
+  const name = (n: string) => (n.trim() === '' ? '―' : `${n} 様`);
 
   return (
     <article className={`aisho-report ${tile ? 'aisho-tiled' : ''}`} style={style} data-layout={layout.id}>
@@ -59,7 +60,7 @@ export function AishoReport({ payload }: { payload: AishoPrintPayload }) {
         <h1 className="aisho-title">{`${layout.icon} ${layout.docTitle} ${layout.icon}`}</h1>
         <p className="aisho-subtitle">{layout.subtitle}</p>
         <p className="aisho-people">
-          {`${layout.selfLabel}：${name(self.input.name)} 様 ｜ ${layout.partnerLabel}：${name(partner.input.name)} 様 ｜ 鑑定日：${today.year}年${today.month}月${today.day}日`}
+          {`${layout.selfLabel}：${name(self.input.name)} ｜ ${layout.partnerLabel}：${name(partner.input.name)} ｜ 鑑定日：${today.year}年${today.month}月${today.day}日`}
         </p>
         <Ornament />
       </header>
