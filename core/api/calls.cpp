@@ -4,6 +4,7 @@
 
 #include "api/answer.hpp"
 #include "api/request.hpp"
+#include "api/tags.hpp"
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
 #include "engine/error.hpp"
@@ -178,6 +179,7 @@ const std::vector<Call>& calls() {
       {"fortuneRows", answerOf<fortuneRows>},         {"hundredYearRows", answerOf<hundredYearRows>},
       {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
       {"dayPillar", answerOf<dayPillar>},
+      {"schoolTags", answerOf<schoolTags>},
   };
   return table;
 }

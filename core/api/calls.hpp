@@ -150,7 +150,7 @@ struct Call {
 
 // Every call taking a request object, by the page's names: chartBundle,
 // diagnosisModules, compatibility, monthCalendar, fortuneRows,
-// hundredYearRows, family, pieSlices, dayPillar.
+// hundredYearRows, family, pieSlices, dayPillar, schoolTags (api/tags.hpp).
 const std::vector<Call>& calls();
 const Call* findCall(std::string_view name);
 

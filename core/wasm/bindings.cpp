@@ -44,6 +44,7 @@ constexpr char kFortuneRows[] = "fortuneRows";
 constexpr char kHundredYearRows[] = "hundredYearRows";
 constexpr char kFamily[] = "family";
 constexpr char kPieSlices[] = "pieSlices";
+constexpr char kSchoolTags[] = "schoolTags";
 
 }  // namespace
 
@@ -69,6 +70,7 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("hundredYearRows", &call<kHundredYearRows>);
   emscripten::function("family", &call<kFamily>);
   emscripten::function("pieSlices", &call<kPieSlices>);
+  emscripten::function("schoolTags", &call<kSchoolTags>);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

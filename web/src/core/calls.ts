@@ -18,6 +18,7 @@ import type {
   PieSlice,
   RelationMode,
   School,
+  SchoolTagsAnswer,
   TermPair,
   TextVocabulary,
   ToneId,
@@ -85,6 +86,8 @@ export interface CoreCalls {
   hundredYearRows: { request: ChartRequest; answer: { rows: HundredYearRow[] } };
   family: { request: ChartRequest; answer: FamilyResult };
   pieSlices: { request: PieOptions & { items: { key: string; value: number }[] }; answer: { slices: PieSlice[] } };
+  /** The register's tags of each input under every school, in registry order. */
+  schoolTags: { request: { inputs: ChartInput[] }; answer: { tags: Record<string, SchoolTagsAnswer>[] } };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;

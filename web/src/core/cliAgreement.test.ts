@@ -66,6 +66,7 @@ function cases(): Case[] {
       command: 'aisho',
       request: { person1: { input }, person2: { input: person() }, schoolId, mode: modes[n % 3]! },
     });
+    if (n % 3 === 0) list.push({ call: 'schoolTags', command: 'tags', request: { inputs: [input, person(), person()] } });
   }
   return list;
 }
@@ -87,7 +88,7 @@ afterAll(() => rmSync(dir, { recursive: true, force: true }));
 const pageAnswer = (c: Case) => core()[c.call](JSON.stringify(c.request));
 
 describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
-  it('batch: chart, fortune rows, hundred-year rows and compatibility on random inputs', () => {
+  it('batch: chart, fortune rows, hundred-year rows, compatibility and register tags on random inputs', () => {
     const all = cases();
     const lines = all.map((c) => JSON.stringify({ command: c.command, ...c.request, ...c.extra }));
     // A bad line is answered in its place and the run goes on.
@@ -124,6 +125,9 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     const unnamed = { ...input, name: '' };
     expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--from', '2026-2', '--count', '5'])).toBe(
       `${core().fortuneRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard', from: { year: 2026, month: 2 }, count: 5 }))}\n`,
+    );
+    expect(cli(['tags', '--date', '1984-02-05', '--time', '23:30', '--gender', 'male'])).toBe(
+      `${core().schoolTags(JSON.stringify({ inputs: [{ ...unnamed, time: { hour: 23, minute: 30 } }] }))}\n`,
     );
     expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--hundred'])).toBe(
       `${core().hundredYearRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard' }))}\n`,

@@ -517,6 +517,14 @@ export const coreTablesSchema = z.strictObject({
   tones: z.array(toneIdSchema).length(3),
 });
 
+// The register's tags of one chart under one school ({"", []} when it cannot be computed),
+// one map school id → tags per input, in registry order.
+export const schoolTagsSchema = z.strictObject({
+  nikkan: z.union([stemGlyphSchema, z.literal('')]),
+  kakuryoku: texts,
+});
+export const schoolTagsResultSchema = z.strictObject({ tags: z.array(z.record(text, schoolTagsSchema)) });
+
 // ---- Every binding's answer ---------------------------------------------------------------
 
 /** The schema of each binding's successful answer. */
@@ -538,6 +546,7 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   hundredYearRows: hundredYearRowsSchema,
   family: familyResultSchema,
   pieSlices: pieSlicesSchema,
+  schoolTags: schoolTagsResultSchema,
   ageDisplayModes: ageDisplayModesSchema,
   coreTables: coreTablesSchema,
 };

@@ -72,13 +72,25 @@ function searchableOf(r: CustomerRecord): Searchable {
   return texts;
 }
 
+// The register's list is replaced on every change, never changed in place: it
+// is put in registration order once per version and every filter keeps that order.
+const newestFirstOf = new WeakMap<readonly CustomerRecord[], readonly CustomerRecord[]>();
+function newestFirst(records: readonly CustomerRecord[]): readonly CustomerRecord[] {
+  let sorted = newestFirstOf.get(records);
+  if (!sorted) {
+    sorted = [...records].sort((a, b) => b.createdAt - a.createdAt);
+    newestFirstOf.set(records, sorted);
+  }
+  return sorted;
+}
+
 /** The records that pass, newest registration first. */
 export function filterCustomers(records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
   const query = foldFullWidth(filter.query.trim().toLowerCase());
   const dateQuery = readDateQuery(query);
   // Dates are digits: a query without any never names one.
   const mayNameDate = /\d/.test(query);
-  const passed = records.filter((r) => {
+  return newestFirst(records).filter((r) => {
     if (filter.nikkan !== '' || filter.onlyKakuryoku) {
       const tags = schoolTagsOf(r, filter.schoolId);
       if (filter.nikkan !== '' && tags.nikkan !== filter.nikkan) return false;
@@ -92,7 +104,6 @@ export function filterCustomers(records: readonly CustomerRecord[], filter: Cust
       (mayNameDate && texts.dates.some((d) => matchesDate(dateQuery, d)))
     );
   });
-  return passed.sort((a, b) => b.createdAt - a.createdAt);
 }
 
 // ---- Quick register ------------------------------------------------------------------
