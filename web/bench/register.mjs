@@ -125,7 +125,10 @@ try {
     await profiler.send('Profiler.setSamplingInterval', { interval: 100 });
     await profiler.send('Profiler.start');
   }
+  // REGISTER_TRACE=FILE.json records a performance trace (style, layout, paint) of the same.
+  if (process.env.REGISTER_TRACE) await browser.startTracing(page, { path: process.env.REGISTER_TRACE, screenshots: false });
   report('table', await keystrokes('input[aria-label="顧客を検索"]', '[data-testid="meibo-table-area"]'));
+  if (process.env.REGISTER_TRACE) await browser.stopTracing();
   if (profiler) {
     const { profile } = await profiler.send('Profiler.stop');
     writeFileSync(process.env.REGISTER_PROFILE, JSON.stringify(profile));

@@ -83,8 +83,10 @@ export const CustomerTable = memo(function CustomerTable({ rows, updating, loadi
           ) : (
             <>
               {above > 0 && <tr aria-hidden="true" style={{ height: above }} />}
+              {/* Keyed by position: a new search or scroll fills the same rows with
+                  other clients instead of building them again. */}
               {rows.slice(from, to).map((record, i) => (
-                <Row key={record.id} record={record} shaded={(from + i) % 2 === 1} schoolId={schoolId} />
+                <Row key={from + i} record={record} shaded={(from + i) % 2 === 1} schoolId={schoolId} />
               ))}
               {below > 0 && <tr aria-hidden="true" style={{ height: below }} />}
             </>
@@ -112,12 +114,14 @@ const Row = memo(function Row({ record, shaded, schoolId }: { record: CustomerRe
       <td className={cell}>{record.kanteiDates.length}</td>
       <td className={cell}>{record.kanteiDates.at(-1) ?? '—'}</td>
       <td className={cell}>{shortDate(record.createdAt)}</td>
-      <td className="px-2"><MemoCell key={record.memo} record={record} /></td>
+      <td className="px-2"><MemoCell key={`${record.id}\n${record.memo}`} record={record} /></td>
       <td className={cell}>
         <div className="flex gap-1">
           <button type="button" className={rowButton} onClick={() => openClient(record)}>鑑定</button>
           <button type="button" className={rowButton} onClick={() => sendPartner(record)}>相性</button>
-          <ConfirmButton label="削除" confirmLabel="本当に削除？" onConfirm={() => void meiboStore.getState().remove(record.id)} />
+          {/* Keyed by client: an armed delete never passes to the next client in this row. */}
+          <ConfirmButton key={record.id} label="削除" confirmLabel="本当に削除？"
+            onConfirm={() => void meiboStore.getState().remove(record.id)} />
         </div>
       </td>
     </tr>
@@ -125,7 +129,8 @@ const Row = memo(function Row({ record, shaded, schoolId }: { record: CustomerRe
 });
 
 function MemoCell({ record }: { record: CustomerRecord }) {
-  // Keyed by the stored memo: a save from elsewhere starts the field afresh.
+  // Keyed by client and stored memo: another client in the row, or a save
+  // from elsewhere, starts the field afresh.
   const [text, setText] = useState(record.memo);
   return (
     <input aria-label={`${record.name} のメモ`} placeholder="—" value={text}
