@@ -36,6 +36,10 @@ function memoryCustomers(initial: CustomerRecord[] = []) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.set(record.id, record);
     },
+    async putCustomers(records: readonly CustomerRecord[]) {
+      if (customers.failWith !== undefined) throw customers.failWith;
+      for (const r of records) stored.set(r.id, r);
+    },
     async deleteCustomer(id: string) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.delete(id);
@@ -206,13 +210,13 @@ describe('tag upgrade', () => {
   it('stops on a failure with a warning and leaves the rest untagged', async () => {
     const customers = memoryCustomers(olderRecords(30));
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    let puts = 0;
+    let slices = 0;
     const failing: CustomerStorage = {
       ...customers,
-      putCustomer: async (r) => {
-        puts += 1;
-        if (puts > 25) throw new Error('disk full');
-        await customers.putCustomer(r);
+      putCustomers: async (records) => {
+        slices += 1;
+        if (slices > 1) throw new Error('disk full');
+        await customers.putCustomers(records);
       },
     };
     const store = createMeiboStore(failing, { computeTags: coreTags, yieldToPage: zeroDelay });

@@ -30,7 +30,7 @@ export interface MeiboState {
   update(id: string, change: (record: CustomerRecord) => CustomerRecord): Promise<void>;
 }
 
-export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'deleteCustomer'>;
+export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer'>;
 
 export interface MeiboOptions {
   schoolIds?: () => readonly string[];
@@ -104,13 +104,11 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
             const record = currentRecord(id);
             if (record && !writing.has(id) && !tagsComplete(record, ids)) current.push(record);
           }
+          // One write for the slice: the object store opens a connection per
+          // operation and SQLite syncs the disk per statement.
           const upgradedSlice = withCompleteTags(current, ids, computeTags);
-          await Promise.all(
-            upgradedSlice.map((to, i) => {
-              const from = current[i]!;
-              return customers.putCustomer(to).then(() => void written.set(to.id, { from, to }));
-            }),
-          );
+          if (upgradedSlice.length > 0) await customers.putCustomers(upgradedSlice);
+          upgradedSlice.forEach((to, i) => written.set(to.id, { from: current[i]!, to }));
           const done = Math.min(start + UPGRADE_SLICE, total);
           if (done < total) {
             set({ migrating: { done, total } });
