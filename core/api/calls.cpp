@@ -4,6 +4,7 @@
 
 #include "api/answer.hpp"
 #include "api/request.hpp"
+#include "api/tags.hpp"
 #include "engine/calendar.hpp"
 #include "engine/cycle.hpp"
 #include "engine/error.hpp"
@@ -195,6 +196,7 @@ const std::vector<Call>& calls() {
       {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
       {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
       {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
+      {"schoolTags", answerOf<schoolTags>},
   };
   return table;
 }

@@ -29,6 +29,7 @@ extern const Command kCalendarCommand;
 extern const Command kFortuneCommand;
 extern const Command kFamilyCommand;
 extern const Command kSchoolsCommand;
+extern const Command kTagsCommand;
 
 // Every command, in the order of the usage text.
 const std::vector<const Command*>& commands();

@@ -16,7 +16,8 @@ namespace hoshido::cli {
 
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {&kAishoCommand,   &kCalendarCommand, &kChartCommand, &kDayCommand,
-                                                    &kFamilyCommand,  &kFortuneCommand,  &kModulesCommand, &kSchoolsCommand};
+                                                    &kFamilyCommand,  &kFortuneCommand,  &kModulesCommand, &kSchoolsCommand,
+                                                    &kTagsCommand};
   return table;
 }
 

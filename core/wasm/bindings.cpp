@@ -47,6 +47,7 @@ constexpr char kPieSlices[] = "pieSlices";
 constexpr char kSchoolComparison[] = "schoolComparison";
 constexpr char kTermCandidates[] = "termCandidates";
 constexpr char kSummerTime[] = "summerTime";
+constexpr char kSchoolTags[] = "schoolTags";
 
 }  // namespace
 
@@ -75,6 +76,7 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("schoolComparison", &call<kSchoolComparison>);
   emscripten::function("termCandidates", &call<kTermCandidates>);
   emscripten::function("summerTime", &call<kSummerTime>);
+  emscripten::function("schoolTags", &call<kSchoolTags>);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

@@ -3,6 +3,7 @@
 // second, long tasks meanwhile), then filtering and sorting after one
 // keystroke in both views, and the rows drawn while the table scrolls.
 // Prints figures; never part of the tests.
+import { writeFileSync } from 'node:fs';
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
 
@@ -80,30 +81,58 @@ try {
   console.log(`register: ${COUNT} clients without tags, tag upgrade from ${upgrade.from}`);
   console.log(`  upgrade ${rate.toFixed(0)} records/s; long tasks meanwhile: ${upgrade.over50}, longest ${upgrade.longest.toFixed(1)} ms`);
 
-  // One keystroke: the input event runs the filter, the sort and the render synchronously.
-  const keystrokes = async (selector) =>
+  // One keystroke: the field shows it in the next frame; the filtered, sorted
+  // rows follow (possibly a frame later) once the view is no longer busy.
+  // "painted" is the time from the input event to the frame that shows them.
+  const keystrokes = async (selector, busySelector) =>
     page.evaluate(
-      async ({ selector, rounds }) => {
+      async ({ selector, busySelector, rounds }) => {
         const field = document.querySelector(selector);
+        const busy = () => document.querySelector(busySelector)?.getAttribute('aria-busy') === 'true';
         const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
         const queries = ['山', '山田', '転', '転職', '5', '5月', '2020', 'suz', 'たか', ''];
-        const times = [];
+        const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+        const echo = [];
+        const painted = [];
         field.focus();
         for (let i = 0; i < rounds; i++) {
           const t0 = performance.now();
           setValue.call(field, queries[i % queries.length]);
           field.dispatchEvent(new Event('input', { bubbles: true }));
-          await new Promise((r) => requestAnimationFrame(() => r()));
-          times.push(performance.now() - t0);
+          await frame();
+          echo.push(performance.now() - t0);
+          while (busy()) await frame();
+          painted.push(performance.now() - t0);
           await new Promise((r) => setTimeout(r, 0));
         }
-        times.sort((a, b) => a - b);
-        return { median: times[Math.floor(times.length / 2)], p95: times[Math.floor(times.length * 0.95)] };
+        const figures = (times) => {
+          times.sort((a, b) => a - b);
+          return { median: times[Math.floor(times.length / 2)], p95: times[Math.floor(times.length * 0.95)] };
+        };
+        return { echo: figures(echo), painted: figures(painted) };
       },
-      { selector, rounds: KEYSTROKES },
+      { selector, busySelector, rounds: KEYSTROKES },
     );
-  const table = await keystrokes('input[aria-label="顧客を検索"]');
-  console.log(`  table: keystroke → filtered, sorted and drawn: median ${table.median.toFixed(2)} ms, p95 ${table.p95.toFixed(2)} ms`);
+  const report = (view, { echo, painted }) =>
+    console.log(
+      `  ${view}: keystroke → rows filtered, sorted and painted: median ${painted.median.toFixed(2)} ms, p95 ${painted.p95.toFixed(2)} ms` +
+        ` (field echo: median ${echo.median.toFixed(2)} ms, p95 ${echo.p95.toFixed(2)} ms)`,
+    );
+  // REGISTER_PROFILE=FILE.cpuprofile records a CPU profile of the table's keystrokes.
+  const profiler = process.env.REGISTER_PROFILE ? await context.newCDPSession(page) : null;
+  if (profiler) {
+    await profiler.send('Profiler.enable');
+    await profiler.send('Profiler.setSamplingInterval', { interval: 100 });
+    await profiler.send('Profiler.start');
+  }
+  // REGISTER_TRACE=FILE.json records a performance trace (style, layout, paint) of the same.
+  if (process.env.REGISTER_TRACE) await browser.startTracing(page, { path: process.env.REGISTER_TRACE, screenshots: false });
+  report('table', await keystrokes('input[aria-label="顧客を検索"]', '[data-testid="meibo-table-area"]'));
+  if (process.env.REGISTER_TRACE) await browser.stopTracing();
+  if (profiler) {
+    const { profile } = await profiler.send('Profiler.stop');
+    writeFileSync(process.env.REGISTER_PROFILE, JSON.stringify(profile));
+  }
 
   const scrolled = await page.evaluate(async () => {
     const area = document.querySelector('[data-testid="meibo-table-area"]');
@@ -118,8 +147,7 @@ try {
   console.log(`  table scroll: rows drawn per frame ${scrolled.fewest}–${scrolled.most} of ${COUNT}`);
 
   await page.getByRole('tab', { name: '命式', exact: true }).click();
-  const quick = await keystrokes('input[aria-label="名簿を検索"]');
-  console.log(`  quick register: keystroke → filtered, sorted and drawn: median ${quick.median.toFixed(2)} ms, p95 ${quick.p95.toFixed(2)} ms`);
+  report('quick register', await keystrokes('input[aria-label="名簿を検索"]', 'div[aria-busy]:has(> div > input[aria-label="名簿を検索"])'));
 } finally {
   await browser.close();
   await server.close();

@@ -21,6 +21,7 @@ import type {
   SchoolComparison,
   SummerTime,
   TermCandidates,
+  SchoolTagsAnswer,
   TermPair,
   TextVocabulary,
   ToneId,
@@ -101,6 +102,8 @@ export interface CoreCalls {
   schoolComparison: { request: ChartRequest; answer: SchoolComparison };
   termCandidates: { request: ChartRequest; answer: { candidates: TermCandidates | null } };
   summerTime: { request: ChartRequest; answer: { summerTime: SummerTime | null } };
+  /** The register's tags of each input under every school, in registry order. */
+  schoolTags: { request: { inputs: ChartInput[] }; answer: { tags: Record<string, SchoolTagsAnswer>[] } };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;

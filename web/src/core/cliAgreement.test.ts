@@ -73,6 +73,7 @@ function cases(): Case[] {
       command: 'aisho',
       request: { person1: { input }, person2: { input: person() }, schoolId, mode: modes[n % 3]! },
     });
+    if (n % 3 === 0) list.push({ call: 'schoolTags', command: 'tags', request: { inputs: [input, person(), person()] } });
   }
   return list;
 }
@@ -94,7 +95,7 @@ afterAll(() => rmSync(dir, { recursive: true, force: true }));
 const pageAnswer = (c: Case) => core()[c.call](JSON.stringify(c.request));
 
 describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
-  it('batch: chart, fortune rows, hundred-year rows, compatibility and the comparisons on random inputs', () => {
+  it('batch: chart, fortune rows, hundred-year rows, compatibility, the comparisons and register tags on random inputs', () => {
     const all = cases();
     const lines = all.map((c) => JSON.stringify({ command: c.command, ...c.request, ...c.extra }));
     // A bad line is answered in its place and the run goes on.
@@ -145,6 +146,9 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     const summer = { ...unnamed, date: { year: 1948, month: 9, day: 12 }, time: { hour: 0, minute: 30 } };
     expect(cli(['chart', '--date', '1948-09-12', '--time', '00:30', '--gender', 'male', '--summer-time'])).toBe(
       `${core().summerTime(JSON.stringify({ input: summer, schoolId: 'takao-standard' }))}\n`,
+    );
+    expect(cli(['tags', '--date', '1984-02-05', '--time', '23:30', '--gender', 'male'])).toBe(
+      `${core().schoolTags(JSON.stringify({ inputs: [{ ...unnamed, time: { hour: 23, minute: 30 } }] }))}\n`,
     );
     expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--hundred'])).toBe(
       `${core().hundredYearRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard' }))}\n`,

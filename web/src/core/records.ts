@@ -13,6 +13,8 @@ export type ClockTime = z.infer<typeof s.clockTimeSchema>;
 export type Gender = z.infer<typeof s.genderSchema>;
 export type ChartInput = z.infer<typeof s.chartInputSchema>;
 export type School = z.infer<typeof s.schoolSchema>;
+/** A chart's day stem and pattern names under one school, as the register caches them. */
+export type SchoolTagsAnswer = z.infer<typeof s.schoolTagsSchema>;
 export type ToneId = z.infer<typeof s.toneIdSchema>;
 export type RelationMode = z.infer<typeof s.relationModeSchema>;
 /** How ages are shown: "man-nenrei", "setsuiri" or "kazoedoshi". */

@@ -590,6 +590,13 @@ export const summerTimeSchema = z.strictObject({
   /** The given clock time lies in the hour the clocks repeated at the period's end. */
   ambiguous: z.boolean(),
 });
+// The register's tags of one chart under one school ({"", []} when it cannot be computed),
+// one map school id → tags per input, in registry order.
+export const schoolTagsSchema = z.strictObject({
+  nikkan: z.union([stemGlyphSchema, z.literal('')]),
+  kakuryoku: texts,
+});
+export const schoolTagsResultSchema = z.strictObject({ tags: z.array(z.record(text, schoolTagsSchema)) });
 
 // ---- Every binding's answer ---------------------------------------------------------------
 
@@ -615,6 +622,7 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   schoolComparison: schoolComparisonSchema,
   termCandidates: z.strictObject({ candidates: termCandidatesSchema.nullable() }),
   summerTime: z.strictObject({ summerTime: summerTimeSchema.nullable() }),
+  schoolTags: schoolTagsResultSchema,
   ageDisplayModes: ageDisplayModesSchema,
   coreTables: coreTablesSchema,
 };

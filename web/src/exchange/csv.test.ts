@@ -85,6 +85,17 @@ describe('field rules', () => {
     ['12:60', undefined],
     ['noon', undefined],
     ['', undefined],
+    // As spreadsheets write back a recognised time (LibreOffice Calc, Excel).
+    ['09:30:00', '09:30'],
+    ['09:30:00 AM', '09:30'],
+    ['11:59:00 PM', '23:59'],
+    ['12:05:00 AM', '00:05'],
+    ['12:05:00 PM', '12:05'],
+    ['午後 3:07:00', '15:07'],
+    ['13:00:00 PM', undefined],
+    ['0:10:00 AM', undefined],
+    ['午前 9:30:00 PM', undefined],
+    ['24:00:00', undefined],
   ])('birthtime %s → %s', (text, expected) => {
     expect(readBirthtime(text)).toBe(expected);
   });

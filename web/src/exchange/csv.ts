@@ -143,6 +143,9 @@ export function headerField(cell: string): CsvField | undefined {
 
 const BIRTHDAY = /^(\d{4})[-/年](\d{1,2})[-/月](\d{1,2})日?$/;
 const BIRTHTIME = /^(\d{1,2})[:時](\d{1,2})分?$/;
+// How spreadsheets write back a time they recognised: seconds added, and in
+// some locales a 12-hour clock ("09:30:00 AM", "午後 11:59:00").
+const SPREADSHEET_TIME = /^(午前|午後)?\s*(\d{1,2}):(\d{2}):\d{2}\s*(AM|PM)?$/i;
 const LIST_SEPARATORS = /[・;|、]/;
 const pad2 = (n: number) => String(n).padStart(2, '0');
 
@@ -156,12 +159,24 @@ export function readBirthday(text: string): string | null {
 }
 
 export function readBirthtime(text: string): string | undefined {
-  const m = BIRTHTIME.exec(text.trim());
-  if (!m) return undefined;
-  const hour = Number(m[1]);
-  const minute = Number(m[2]);
-  return hour <= 23 && minute <= 59 ? `${pad2(hour)}:${pad2(minute)}` : undefined;
+  const trimmed = text.trim();
+  const m = BIRTHTIME.exec(trimmed);
+  if (m) return clockText(Number(m[1]), Number(m[2]));
+  const s = SPREADSHEET_TIME.exec(trimmed);
+  if (!s) return undefined;
+  const [, japaneseHalf, hourText, minuteText, latinHalf] = s;
+  if (japaneseHalf !== undefined && latinHalf !== undefined) return undefined;
+  let hour = Number(hourText);
+  const half = latinHalf?.toUpperCase() ?? (japaneseHalf === undefined ? undefined : japaneseHalf === '午前' ? 'AM' : 'PM');
+  if (half !== undefined) {
+    if (hour < 1 || hour > 12) return undefined;
+    hour = (hour % 12) + (half === 'PM' ? 12 : 0);
+  }
+  return clockText(hour, Number(minuteText));
 }
+
+const clockText = (hour: number, minute: number): string | undefined =>
+  hour <= 23 && minute <= 59 ? `${pad2(hour)}:${pad2(minute)}` : undefined;
 
 const GENDERS: Record<string, Gender> = {
   男性: 'male',

@@ -1,6 +1,6 @@
 // Plain functions over client records: creating one from the chart on screen,
 // its chart input, and the per-school tag cache.
-import { buildChartBundle, defaultSchoolId, schools, stemGlyph } from '../core/core';
+import { call, defaultSchoolId, schools, stemGlyph } from '../core/core';
 import type { ChartInput, Meishiki } from '../core/records';
 import { now, todayInJapan } from '../platform/clock';
 import type { CustomerRecord, SchoolTags } from './customer';
@@ -87,15 +87,15 @@ export function schoolTagsOf(record: CustomerRecord, schoolId: string): SchoolTa
   return { nikkan: record.nikkan, kakuryoku: record.kakuryoku };
 }
 
-/** Computes the tags of one chart input under one school ({"", []} when it cannot be computed). */
-export type TagComputer = (input: ChartInput, schoolId: string) => SchoolTags;
+/** The tags of chart inputs under every school of the registry: one map school id → tags per input. */
+export type TagComputer = (inputs: readonly ChartInput[]) => Record<string, SchoolTags>[];
 
-/** The tags of a chart computed by the core, without text overrides and in the standard tone. */
-export const coreTags: TagComputer = (input, schoolId) => {
-  const { bundle } = buildChartBundle(input, schoolId, {}, 'standard');
-  if (bundle === null) return { nikkan: '', kakuryoku: [] };
-  const { meishiki } = bundle;
-  return { nikkan: stemGlyph(meishiki.insen.pillars.day.kan), kakuryoku: meishiki.kakukyoku.map((k) => k.name) };
+/** The tags computed by the core in one call for all inputs ({"", []} where a chart cannot be computed). */
+export const coreTags: TagComputer = (inputs) => {
+  const answer = call('schoolTags', { inputs: [...inputs] });
+  // Only a malformed request fails as a whole; the caller reports it.
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value.tags;
 };
 
 /** The ids of the school registry, in its order. */
@@ -108,24 +108,30 @@ export function tagsComplete(record: CustomerRecord, schoolIds: readonly string[
 }
 
 /**
- * The record with a complete tag cache, computed afresh under every school in
- * registry order when it is not complete; the record's own stem and patterns
- * follow the default school's entry when that chart could be computed.
+ * The records with complete tag caches: those not complete get theirs
+ * computed afresh under every school in registry order (one core call for
+ * all of them); a record's own stem and patterns follow the default school's
+ * entry when that chart could be computed. Complete records come back as they are.
  */
 export function withCompleteTags(
-  record: CustomerRecord,
+  records: readonly CustomerRecord[],
   schoolIds: readonly string[],
   computeTags: TagComputer,
-): CustomerRecord {
-  if (tagsComplete(record, schoolIds)) return record;
-  const input = recordToInput(record);
-  const cachedTags: Record<string, SchoolTags> = {};
-  for (const id of schoolIds) cachedTags[id] = computeTags(input, id);
-  const next: CustomerRecord = { ...record, cachedTags };
-  const standard = cachedTags[defaultSchoolId()];
-  if (standard && standard.nikkan !== '') {
-    next.nikkan = standard.nikkan;
-    next.kakuryoku = standard.kakuryoku;
-  }
-  return next;
+): CustomerRecord[] {
+  const incomplete = records.filter((r) => !tagsComplete(r, schoolIds));
+  if (incomplete.length === 0) return [...records];
+  const computed = computeTags(incomplete.map(recordToInput));
+  const defaultId = defaultSchoolId();
+  let next = 0;
+  return records.map((record) => {
+    if (tagsComplete(record, schoolIds)) return record;
+    const cachedTags = computed[next++] ?? {};
+    const completed: CustomerRecord = { ...record, cachedTags };
+    const standard = cachedTags[defaultId];
+    if (standard && standard.nikkan !== '') {
+      completed.nikkan = standard.nikkan;
+      completed.kakuryoku = standard.kakuryoku;
+    }
+    return completed;
+  });
 }

@@ -36,6 +36,10 @@ function memoryCustomers(initial: CustomerRecord[] = []) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.set(record.id, record);
     },
+    async putCustomers(records: readonly CustomerRecord[]) {
+      if (customers.failWith !== undefined) throw customers.failWith;
+      for (const r of records) stored.set(r.id, r);
+    },
     async deleteCustomer(id: string) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.delete(id);
@@ -169,13 +173,14 @@ describe('tag upgrade', () => {
           await s.update('c0003', (r) => ({ ...r, memo: '移行後に編集' }));
           await s.remove('c0201');
         }
+        await zeroDelay();
         if (slice === 2) {
-          // Still on their way when the upgrade reaches the very same records.
-          inFlight.push(s.update('c0075', (r) => ({ ...r, name: '書き込み中' })));
-          inFlight.push(s.remove('c0076'));
+          // Issued as the page hands the thread back: still on their way when
+          // the next slice reaches the very same records.
+          inFlight.push(s.update('c0050', (r) => ({ ...r, name: '書き込み中' })));
+          inFlight.push(s.remove('c0051'));
           inFlight.push(s.save(sampleRecord({ id: 'new', name: '新規' })));
         }
-        await zeroDelay();
       },
     };
     const store = createMeiboStore(backend, options);
@@ -187,13 +192,13 @@ describe('tag upgrade', () => {
     for (const [id, field, value] of [
       ['c0200', 'memo', '待ち中に編集'],
       ['c0003', 'memo', '移行後に編集'],
-      ['c0075', 'name', '書き込み中'],
+      ['c0050', 'name', '書き込み中'],
       ['new', 'name', '新規'],
     ] as const) {
       expect(held.get(id)?.[field]).toBe(value);
       expect(storedRow(id)?.[field]).toBe(value);
     }
-    for (const id of ['c0201', 'c0076']) {
+    for (const id of ['c0201', 'c0051']) {
       expect(held.has(id)).toBe(false);
       expect(storedRow(id)).toBeUndefined();
     }
@@ -205,13 +210,13 @@ describe('tag upgrade', () => {
   it('stops on a failure with a warning and leaves the rest untagged', async () => {
     const customers = memoryCustomers(olderRecords(30));
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    let puts = 0;
+    let slices = 0;
     const failing: CustomerStorage = {
       ...customers,
-      putCustomer: async (r) => {
-        puts += 1;
-        if (puts > 25) throw new Error('disk full');
-        await customers.putCustomer(r);
+      putCustomers: async (records) => {
+        slices += 1;
+        if (slices > 1) throw new Error('disk full');
+        await customers.putCustomers(records);
       },
     };
     const store = createMeiboStore(failing, { computeTags: coreTags, yieldToPage: zeroDelay });
@@ -220,5 +225,21 @@ describe('tag upgrade', () => {
     expect(warn).toHaveBeenCalledWith('[meibo] タグ移行が中断されました:', 'disk full');
     expect(store.getState().records.filter((r) => r.cachedTags).length).toBe(25);
     expect(store.getState().error).toBeNull();
+  });
+
+  it('a failing tag computation stops the upgrade and shows on a save, storing nothing', async () => {
+    const customers = memoryCustomers(olderRecords(3));
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const computeTags = () => {
+      throw new Error('要求の形式が不正です');
+    };
+    const store = createMeiboStore(customers, { computeTags, yieldToPage: zeroDelay });
+    await store.getState().load();
+    await settled(store);
+    expect(warn).toHaveBeenCalledWith('[meibo] タグ移行が中断されました:', '要求の形式が不正です');
+    await store.getState().save(sampleRecord({ id: 'new' }));
+    expect(store.getState()).toMatchObject({ error: '要求の形式が不正です' });
+    expect(store.getState().records.map((r) => r.id)).toEqual(['c0000', 'c0001', 'c0002']);
+    expect([...customers.stored.values()].every((r) => r.cachedTags === undefined)).toBe(true);
   });
 });

@@ -30,7 +30,7 @@ export interface MeiboState {
   update(id: string, change: (record: CustomerRecord) => CustomerRecord): Promise<void>;
 }
 
-export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'deleteCustomer'>;
+export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer'>;
 
 export interface MeiboOptions {
   schoolIds?: () => readonly string[];
@@ -41,11 +41,6 @@ export interface MeiboOptions {
 
 export const MEIBO_FALLBACK_MESSAGE = '名簿の操作中にエラーが発生しました';
 export const UPGRADE_SLICE = 25;
-// A slice of 25 charts under every school can take longer than a frame on a
-// slow machine: the upgrade also hands the thread back whenever this much
-// time has passed since it last did.
-const UPGRADE_TASK_BUDGET_MS = 30;
-
 const zeroDelay = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
 export function createMeiboStore(customers: CustomerStorage, options: MeiboOptions = {}): StoreApi<MeiboState> {
@@ -76,6 +71,14 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
       set({ records: next, error: null });
     };
 
+    // The current version of a record by id, indexed once per version of `records`.
+    let index: { of: CustomerRecord[]; byId: Map<string, CustomerRecord> } | undefined;
+    const currentRecord = (id: string): CustomerRecord | undefined => {
+      const { records } = get();
+      if (index?.of !== records) index = { of: records, byId: new Map(records.map((r) => [r.id, r])) };
+      return index.byId.get(id);
+    };
+
     async function upgradeTags(): Promise<void> {
       if (upgraded || upgrading) return;
       const ids = schoolIds();
@@ -93,27 +96,23 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
       const written = new Map<string, { from: CustomerRecord; to: CustomerRecord }>();
       set({ migrating: { done: 0, total } });
       try {
-        let taskStart = performance.now();
         for (let start = 0; start < total; start += UPGRADE_SLICE) {
-          const writes: Promise<void>[] = [];
+          // The current versions, read just before computing and writing: gone,
+          // being written by the user, or already complete means nothing to do.
+          const current: CustomerRecord[] = [];
           for (const id of pending.slice(start, start + UPGRADE_SLICE)) {
-            if (performance.now() - taskStart > UPGRADE_TASK_BUDGET_MS) {
-              await zeroDelay();
-              taskStart = performance.now();
-            }
-            // The current version, read just before writing: gone, being
-            // written by the user, or already complete means nothing to do.
-            const current = get().records.find((r) => r.id === id);
-            if (!current || writing.has(id) || tagsComplete(current, ids)) continue;
-            const to = withCompleteTags(current, ids, computeTags);
-            writes.push(customers.putCustomer(to).then(() => void written.set(id, { from: current, to })));
+            const record = currentRecord(id);
+            if (record && !writing.has(id) && !tagsComplete(record, ids)) current.push(record);
           }
-          await Promise.all(writes);
+          // One write for the slice: the object store opens a connection per
+          // operation and SQLite syncs the disk per statement.
+          const upgradedSlice = withCompleteTags(current, ids, computeTags);
+          if (upgradedSlice.length > 0) await customers.putCustomers(upgradedSlice);
+          upgradedSlice.forEach((to, i) => written.set(to.id, { from: current[i]!, to }));
           const done = Math.min(start + UPGRADE_SLICE, total);
           if (done < total) {
             set({ migrating: { done, total } });
             await yieldToPage();
-            taskStart = performance.now();
           }
         }
         upgraded = true;
@@ -151,9 +150,9 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
       },
 
       async save(record) {
-        const complete = withCompleteTags(record, schoolIds(), computeTags);
         begin(record.id);
         try {
+          const [complete] = withCompleteTags([record], schoolIds(), computeTags) as [CustomerRecord];
           await customers.putCustomer(complete);
           putInPlace(complete);
         } catch (err) {

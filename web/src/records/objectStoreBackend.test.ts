@@ -63,6 +63,16 @@ describe('with an object store', () => {
     expect(await backend.getAllTexts()).toEqual({ p: ['一', '二'] });
   });
 
+  it('puts several records in one write: all of them, or none when one cannot be stored', async () => {
+    await backend.putCustomer(record('a', 1));
+    await backend.putCustomers([{ ...record('a', 5), memo: '上書き' }, record('b', 2)]);
+    expect(await backend.getAllCustomers()).toEqual([{ ...record('a', 5), memo: '上書き' }, record('b', 2)]);
+    await expect(
+      backend.putCustomers([record('c', 3), { ...record('d', 4), memo: (() => 0) as unknown as string }]),
+    ).rejects.toThrow();
+    expect((await backend.getAllCustomers()).map((r) => r.id)).toEqual(['a', 'b']);
+  });
+
   it('closes its connection after every operation', async () => {
     await backend.putCustomer(record('a', 1));
     await backend.getAllTexts();
@@ -120,6 +130,7 @@ it('names the failed opening when the facility gives no error', async () => {
 it.each([
   ['getAllCustomers', () => backend.getAllCustomers(), '読み込みに失敗しました'],
   ['putCustomer', () => backend.putCustomer(record('a', 1)), '保存に失敗しました'],
+  ['putCustomers', () => backend.putCustomers([record('a', 1)]), '保存に失敗しました'],
   ['deleteCustomer', () => backend.deleteCustomer('a'), '削除に失敗しました'],
   ['getAllTexts', () => backend.getAllTexts(), '辞書の読み込みに失敗しました'],
   ['putText', () => backend.putText('a', []), '辞書の保存に失敗しました'],

@@ -64,12 +64,18 @@ async function withStore<T>(
 ): Promise<T> {
   const db = await openObjectStore();
   return new Promise<T>((resolve, reject) => {
-    let tx: IDBTransaction;
+    let tx: IDBTransaction | undefined;
     let result: () => T;
     try {
       tx = db.transaction(storeName, mode);
       result = run(tx.objectStore(storeName));
     } catch (err) {
+      // A request that could not be made takes the ones made before it back.
+      try {
+        tx?.abort();
+      } catch {
+        // the transaction has already finished
+      }
       db.close();
       reject(err instanceof Error ? err : new Error(fallback));
       return;
@@ -105,6 +111,13 @@ export const objectStoreBackend: StorageBackend = {
   putCustomer(record) {
     return withStore(CUSTOMERS, 'readwrite', '保存に失敗しました', (store) => {
       store.put(record);
+      return () => undefined;
+    });
+  },
+
+  putCustomers(records) {
+    return withStore(CUSTOMERS, 'readwrite', '保存に失敗しました', (store) => {
+      for (const record of records) store.put(record);
       return () => undefined;
     });
   },

@@ -53,6 +53,12 @@ const SQL = {
   upsertCustomer: `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})
     ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
   copyCustomer: `INSERT OR IGNORE INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})`,
+  /** The upsert of `count` records in one statement (one transaction, one sync to disk). */
+  upsertCustomers: (count: number) =>
+    `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES ${Array.from({ length: count }, (_, r) =>
+      `(${CUSTOMER_COLUMNS.map((_, i) => `$${r * CUSTOMER_COLUMNS.length + i + 1}`).join(', ')})`,
+    ).join(', ')}
+    ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
   deleteCustomer: 'DELETE FROM customers WHERE id = $1',
   selectTexts: 'SELECT id, paragraphs FROM custom_texts',
   upsertText: `INSERT INTO custom_texts (id, paragraphs) VALUES ($1, $2)
@@ -134,6 +140,11 @@ export const sqliteBackend: StorageBackend = {
 
   async putCustomer(record) {
     await sqlExecute(await openDatabase(), SQL.upsertCustomer, customerToRow(record));
+  },
+
+  async putCustomers(records) {
+    if (records.length === 0) return;
+    await sqlExecute(await openDatabase(), SQL.upsertCustomers(records.length), records.flatMap(customerToRow));
   },
 
   async deleteCustomer(id) {

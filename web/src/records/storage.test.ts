@@ -260,8 +260,20 @@ describe('SQLite backend', () => {
     ).toEqual([{ birthtime: null, memo: '', cached_tags: '{}', interp_overrides: '{}' }]);
   });
 
+  it('puts several records in one statement, replacing existing ids, and nothing for none', async () => {
+    const { storage } = await loadPage();
+    await storage.putCustomer(record('bare'));
+    const before = sqlStatements(bridge).length;
+    const changed = record('bare', { name: '改名', createdAt: 1 });
+    await storage.putCustomers([full, changed]);
+    await storage.putCustomers([]);
+    expect(sqlStatements(bridge).length - before).toBe(1);
+    expect(await storage.getAllCustomers()).toEqual([full, changed]);
+  });
+
   it('binds every value to a placeholder and never splices it into the statement', async () => {
     const { storage } = await loadPage();
+    await storage.putCustomers([full]);
     await storage.putCustomer(full);
     await storage.putText("id'; --", ["段落'); DELETE FROM custom_texts; --"]);
     await storage.deleteCustomer("nobody' OR '1'='1");

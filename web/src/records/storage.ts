@@ -37,6 +37,10 @@ export async function putCustomer(record: CustomerRecord): Promise<void> {
   return (await storageBackend()).putCustomer(record);
 }
 
+export async function putCustomers(records: readonly CustomerRecord[]): Promise<void> {
+  return (await storageBackend()).putCustomers(records);
+}
+
 export async function deleteCustomer(id: string): Promise<void> {
   return (await storageBackend()).deleteCustomer(id);
 }

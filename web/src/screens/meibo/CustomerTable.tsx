@@ -1,5 +1,5 @@
 // The client table: sortable headers, windowed rows of 44 px and inline memos.
-import { useLayoutEffect, useRef, useState } from 'react';
+import { memo, useLayoutEffect, useRef, useState } from 'react';
 import type { CustomerRecord } from '../../records/customer';
 import { schoolTagsOf } from '../../records/customerRecords';
 import { meiboStore } from '../../records/meiboStore';
@@ -27,13 +27,16 @@ const rowButton =
 
 interface Props {
   rows: CustomerRecord[];
+  /** True while the rows still show an earlier search. */
+  updating: boolean;
   loading: boolean;
   sort: TableSort;
   onSort(sort: TableSort): void;
   schoolId: string;
 }
 
-export function CustomerTable({ rows, loading, sort, onSort, schoolId }: Props) {
+// Drawn again only when its own props change (not on every keystroke of the search field).
+export const CustomerTable = memo(function CustomerTable({ rows, updating, loading, sort, onSort, schoolId }: Props) {
   const { term } = useTerms();
   const area = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
@@ -52,7 +55,7 @@ export function CustomerTable({ rows, loading, sort, onSort, schoolId }: Props) 
 
   return (
     <div ref={area} className="max-h-[70vh] overflow-auto rounded-xl ring-1 ring-stone-200 dark:ring-stone-700"
-      onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)} data-testid="meibo-table-area">
+      onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)} data-testid="meibo-table-area" aria-busy={updating}>
       <table className="w-full border-collapse text-sm">
         <thead className="sticky top-0 z-10 bg-stone-100 text-xs text-stone-600 dark:bg-stone-800 dark:text-stone-300">
           <tr>
@@ -80,8 +83,10 @@ export function CustomerTable({ rows, loading, sort, onSort, schoolId }: Props) 
           ) : (
             <>
               {above > 0 && <tr aria-hidden="true" style={{ height: above }} />}
+              {/* Keyed by position: a new search or scroll fills the same rows with
+                  other clients instead of building them again. */}
               {rows.slice(from, to).map((record, i) => (
-                <Row key={record.id} record={record} shaded={(from + i) % 2 === 1} schoolId={schoolId} />
+                <Row key={from + i} record={record} shaded={(from + i) % 2 === 1} schoolId={schoolId} />
               ))}
               {below > 0 && <tr aria-hidden="true" style={{ height: below }} />}
             </>
@@ -90,9 +95,10 @@ export function CustomerTable({ rows, loading, sort, onSort, schoolId }: Props) 
       </table>
     </div>
   );
-}
+});
 
-function Row({ record, shaded, schoolId }: { record: CustomerRecord; shaded: boolean; schoolId: string }) {
+// Rows are drawn again only when their record, shading or school changes.
+const Row = memo(function Row({ record, shaded, schoolId }: { record: CustomerRecord; shaded: boolean; schoolId: string }) {
   const tags = schoolTagsOf(record, schoolId);
   return (
     <tr style={{ height: ROW_HEIGHT }} data-customer-id={record.id}
@@ -108,20 +114,23 @@ function Row({ record, shaded, schoolId }: { record: CustomerRecord; shaded: boo
       <td className={cell}>{record.kanteiDates.length}</td>
       <td className={cell}>{record.kanteiDates.at(-1) ?? '—'}</td>
       <td className={cell}>{shortDate(record.createdAt)}</td>
-      <td className="px-2"><MemoCell key={record.memo} record={record} /></td>
+      <td className="px-2"><MemoCell key={`${record.id}\n${record.memo}`} record={record} /></td>
       <td className={cell}>
         <div className="flex gap-1">
           <button type="button" className={rowButton} onClick={() => openClient(record)}>鑑定</button>
           <button type="button" className={rowButton} onClick={() => sendPartner(record)}>相性</button>
-          <ConfirmButton label="削除" confirmLabel="本当に削除？" onConfirm={() => void meiboStore.getState().remove(record.id)} />
+          {/* Keyed by client: an armed delete never passes to the next client in this row. */}
+          <ConfirmButton key={record.id} label="削除" confirmLabel="本当に削除？"
+            onConfirm={() => void meiboStore.getState().remove(record.id)} />
         </div>
       </td>
     </tr>
   );
-}
+});
 
 function MemoCell({ record }: { record: CustomerRecord }) {
-  // Keyed by the stored memo: a save from elsewhere starts the field afresh.
+  // Keyed by client and stored memo: another client in the row, or a save
+  // from elsewhere, starts the field afresh.
   const [text, setText] = useState(record.memo);
   return (
     <input aria-label={`${record.name} のメモ`} placeholder="—" value={text}

@@ -1,6 +1,6 @@
 // The client table tab: shared filter, the exchange buttons, notices and the
 // windowed table of every client.
-import { useEffect, useMemo, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { schools } from '../../core/core';
 import { meiboStore, useMeibo } from '../../records/meiboStore';
 import { Card } from '../shared/Card';
@@ -14,19 +14,20 @@ export function MeiboTab() {
   const records = useMeibo((s) => s.records);
   const status = useMeibo((s) => s.status);
   const error = useMeibo((s) => s.error);
-  const migrating = useMeibo((s) => s.migrating);
   const schoolId = useAppraisal((s) => s.schoolId);
 
   const [query, setQuery] = useState('');
   const [nikkan, setNikkan] = useState('');
   const [onlyKakuryoku, setOnlyKakuryoku] = useState(false);
   const [sort, setSort] = useState<TableSort>({ key: 'createdAt', dir: 'desc' });
+  // The field shows each keystroke at once; the rows follow as soon as they are filtered.
+  const shownQuery = useDeferredValue(query);
 
   useEffect(() => void meiboStore.getState().load(), []);
 
   const rows = useMemo(
-    () => sortTable(filterCustomers(records, { query, nikkan, onlyKakuryoku, schoolId }), sort, schoolId),
-    [records, query, nikkan, onlyKakuryoku, schoolId, sort],
+    () => sortTable(filterCustomers(records, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }), sort, schoolId),
+    [records, shownQuery, nikkan, onlyKakuryoku, schoolId, sort],
   );
   const schoolLabel = schools().find((s) => s.id === schoolId)?.label ?? schoolId;
 
@@ -66,13 +67,10 @@ export function MeiboTab() {
                   {error}
                 </p>
               )}
-              {migrating !== null && (
-                <p className="text-xs text-stone-500">
-                  {`流派タグを準備中… ${migrating.done} / ${migrating.total} 件（バックグラウンド処理のため操作は継続できます）`}
-                </p>
-              )}
+              <UpgradeLine />
               <CustomerTable
                 rows={rows}
+                updating={shownQuery !== query}
                 loading={status === 'loading'}
                 sort={sort}
                 onSort={setSort}
@@ -86,5 +84,16 @@ export function MeiboTab() {
         </RegisterExchange>
       </Card>
     </>
+  );
+}
+
+/** The tag upgrade's progress; its own component, so that progress redraws nothing else. */
+function UpgradeLine() {
+  const migrating = useMeibo((s) => s.migrating);
+  if (migrating === null) return null;
+  return (
+    <p className="text-xs text-stone-500">
+      {`流派タグを準備中… ${migrating.done} / ${migrating.total} 件（バックグラウンド処理のため操作は継続できます）`}
+    </p>
   );
 }

@@ -43,6 +43,10 @@ export const saveMemo = (id: string, memo: string) => meiboStore.getState().upda
 
 export const saveName = (id: string, name: string) => meiboStore.getState().update(id, (r) => ({ ...r, name }));
 
+// One formatter for every row: toLocaleDateString builds a new one per call,
+// which cost a tenth of each keystroke in the table.
+const japaneseShortDate = new Intl.DateTimeFormat('ja-JP', { timeZone: 'Asia/Tokyo' });
+
 /** ja-JP short date of an instant (2024/5/3), in Japan's time. */
 export const shortDate = (ms: number): string =>
-  new Date(ms).toLocaleDateString('ja-JP', { timeZone: 'Asia/Tokyo' });
+  Number.isNaN(new Date(ms).getTime()) ? 'Invalid Date' : japaneseShortDate.format(ms);

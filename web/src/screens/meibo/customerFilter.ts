@@ -58,18 +58,33 @@ export const matchesConsultationDate = (query: string, date: string): boolean =>
 
 // Records are values: what the query is matched against is worked out once per record.
 interface Searchable {
+  record: CustomerRecord;
   name: string;
   memo: string;
   dates: SplitDate[];
 }
 const searchable = new WeakMap<CustomerRecord, Searchable>();
-function searchableOf(r: CustomerRecord): Searchable {
-  let texts = searchable.get(r);
-  if (!texts) {
-    texts = { name: r.name.toLowerCase(), memo: r.memo.toLowerCase(), dates: r.kanteiDates.map(splitDate) };
-    searchable.set(r, texts);
+function searchableOf(record: CustomerRecord): Searchable {
+  let entry = searchable.get(record);
+  if (!entry) {
+    const { name, memo, kanteiDates } = record;
+    entry = { record, name: name.toLowerCase(), memo: memo.toLowerCase(), dates: kanteiDates.map(splitDate) };
+    searchable.set(record, entry);
   }
-  return texts;
+  return entry;
+}
+
+// The register's list is replaced on every change, never changed in place: it
+// is put in registration order, with each record's search texts, once per
+// version, and every filter walks that plain array in order.
+const searchIndexOf = new WeakMap<readonly CustomerRecord[], readonly Searchable[]>();
+function searchIndex(records: readonly CustomerRecord[]): readonly Searchable[] {
+  let index = searchIndexOf.get(records);
+  if (!index) {
+    index = [...records].sort((a, b) => b.createdAt - a.createdAt).map(searchableOf);
+    searchIndexOf.set(records, index);
+  }
+  return index;
 }
 
 /** The records that pass, newest registration first. */
@@ -78,21 +93,24 @@ export function filterCustomers(records: readonly CustomerRecord[], filter: Cust
   const dateQuery = readDateQuery(query);
   // Dates are digits: a query without any never names one.
   const mayNameDate = /\d/.test(query);
-  const passed = records.filter((r) => {
-    if (filter.nikkan !== '' || filter.onlyKakuryoku) {
-      const tags = schoolTagsOf(r, filter.schoolId);
-      if (filter.nikkan !== '' && tags.nikkan !== filter.nikkan) return false;
-      if (filter.onlyKakuryoku && tags.kakuryoku.length === 0) return false;
+  const byTags = filter.nikkan !== '' || filter.onlyKakuryoku;
+  const passed: CustomerRecord[] = [];
+  for (const entry of searchIndex(records)) {
+    if (byTags) {
+      const tags = schoolTagsOf(entry.record, filter.schoolId);
+      if (filter.nikkan !== '' && tags.nikkan !== filter.nikkan) continue;
+      if (filter.onlyKakuryoku && tags.kakuryoku.length === 0) continue;
     }
-    if (query === '') return true;
-    const texts = searchableOf(r);
-    return (
-      texts.name.includes(query) ||
-      texts.memo.includes(query) ||
-      (mayNameDate && texts.dates.some((d) => matchesDate(dateQuery, d)))
-    );
-  });
-  return passed.sort((a, b) => b.createdAt - a.createdAt);
+    if (
+      query === '' ||
+      entry.name.includes(query) ||
+      entry.memo.includes(query) ||
+      (mayNameDate && entry.dates.some((d) => matchesDate(dateQuery, d)))
+    ) {
+      passed.push(entry.record);
+    }
+  }
+  return passed;
 }
 
 // ---- Quick register ------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The quick register: registers the chart on screen and lists the clients as
 // cards, filtered and sorted on the page from the cached tags.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useMeibo, meiboStore } from '../../records/meiboStore';
 import { filterCustomers, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
 import { registerChart } from '../meibo/clientActions';
@@ -37,9 +37,11 @@ export function QuickRegister() {
     return () => clearTimeout(noticeTimer.current);
   }, []);
 
+  // The field shows each keystroke at once; the cards follow as soon as they are filtered.
+  const shownQuery = useDeferredValue(query);
   const shown = useMemo(
-    () => sortQuick(filterCustomers(records, { query, nikkan, onlyKakuryoku, schoolId }), sort),
-    [records, query, nikkan, onlyKakuryoku, schoolId, sort],
+    () => sortQuick(filterCustomers(records, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }), sort),
+    [records, shownQuery, nikkan, onlyKakuryoku, schoolId, sort],
   );
 
   // A changed filter or order starts again from the first page of cards.
@@ -60,7 +62,7 @@ export function QuickRegister() {
   const placeholder = inputName.trim() !== '' ? `登録名（既定: ${inputName}）` : '登録名を入力（例: 山田 花子）';
 
   return (
-    <div className="flex flex-col gap-3">
+    <div className="flex flex-col gap-3" aria-busy={shownQuery !== query}>
       <div className="flex flex-wrap items-center gap-2">
         <input aria-label="登録名" className={`${inputClass} min-w-48 flex-1`} placeholder={placeholder} maxLength={100}
           value={boxName} onChange={(e) => setBoxName(e.currentTarget.value)} />
