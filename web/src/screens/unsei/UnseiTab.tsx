@@ -1,5 +1,5 @@
-import { Activity, memo, useRef, useState, type ComponentType } from 'react';
-import { todayInJapan, type JapanDate } from '../../platform/clock';
+import { Activity, memo, useMemo, useState, type ComponentType } from 'react';
+import { todayInJapan } from '../../platform/clock';
 import { effectiveReportTheme, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
 import type { ChartTabProps } from '../tabs';
@@ -24,19 +24,13 @@ const VIEWS: readonly { id: string; label: string; View: ComponentType<FortuneVi
   { id: 'nichiun', label: '日運', View: memo(NichiunView) },
 ];
 
-/** The same record for as long as the date stays the same, so the kept views are not redrawn for nothing. */
-function useSameDay(date: JapanDate): JapanDate {
-  const kept = useRef(date);
-  const k = kept.current;
-  if (k.year !== date.year || k.month !== date.month || k.day !== date.day) kept.current = date;
-  return kept.current;
-}
-
 export function UnseiTab({ bundle }: ChartTabProps) {
   const [viewId, setViewId] = useState('daiun');
   const ageMode = useSettings((s) => s.ageDisplayMode);
   const highlight = HIGHLIGHTS[useSettings(effectiveReportTheme)];
-  const today = useSameDay(todayInJapan()); // once per draw: every view of this draw sees the same day
+  const now = todayInJapan(); // once per draw: every view of this draw sees the same day
+  // The same record while the day stays, so the kept views are not drawn again for nothing.
+  const today = useMemo(() => ({ year: now.year, month: now.month, day: now.day }), [now.year, now.month, now.day]);
   const shown = VIEWS.find((v) => v.id === viewId) ?? VIEWS[0]!;
 
   return (
