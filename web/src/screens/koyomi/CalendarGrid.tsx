@@ -30,8 +30,9 @@ export function CalendarGrid({ calendar, today, selected, onSelect }: Props) {
           {w.label}
         </div>
       ))}
-      {calendar.days.map((day) => (
-        <DayCell key={day.dateString} day={day} isToday={day.dateString === today} isSelected={day.dateString === selected} onSelect={onSelect} />
+      {/* Cells are keyed by place, so paging rewrites them instead of building new ones. */}
+      {calendar.days.map((day, place) => (
+        <DayCell key={place} day={day} isToday={day.dateString === today} isSelected={day.dateString === selected} onSelect={onSelect} />
       ))}
     </div>
   );

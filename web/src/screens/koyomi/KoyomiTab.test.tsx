@@ -110,7 +110,8 @@ describe('fortune calendar', { timeout: 30000 }, () => {
     expect(screen.getByTestId('day-detail').querySelector('h3')!.textContent).toBe('2026-11-30');
     goTo(1);
     expect(screen.queryByTestId('day-detail')).toBeNull();
-    goTo(-1);
+    goTo(-1); // the month read before, kept: its choice stays dropped
+    expect(screen.queryByTestId('day-detail')).toBeNull();
     fireEvent.click(button('2026-12-14 壬戌'));
     rerender(<KoyomiTab bundle={chart({ ...INPUT_1990, gender: 'male' })} />);
     expect(shownMonth()).toBe('2026年 12月');

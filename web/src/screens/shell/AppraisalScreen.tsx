@@ -8,6 +8,7 @@ import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
+import { useFirstFrameShown } from './firstFrame';
 import { PrivateMemo } from './PrivateMemo';
 import { TabBar } from './TabBar';
 import { useAppraisal } from './appraisalStore';
@@ -24,6 +25,7 @@ export function AppraisalScreen() {
   const bundle = useAppraisal((s) => s.bundle);
   const activeTab = useTabs((s) => s.activeTab);
   const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
+  const firstFrameShown = useFirstFrameShown();
 
   useEffect(dictionaryHandOver, []);
   useLayoutEffect(() => startupMark('screen-committed'), []);
@@ -59,9 +61,9 @@ export function AppraisalScreen() {
             高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
           </footer>
         </div>
-        <PrivateMemo />
+        {firstFrameShown && <PrivateMemo />}
       </div>
-      <PrintReport />
+      {firstFrameShown && <PrintReport />}
     </>
   );
 }

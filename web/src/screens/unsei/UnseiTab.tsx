@@ -1,4 +1,4 @@
-import { useState, type ComponentType } from 'react';
+import { Activity, memo, useMemo, useState, type ComponentType } from 'react';
 import { todayInJapan } from '../../platform/clock';
 import { effectiveReportTheme, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
@@ -11,20 +11,26 @@ import { NenunView } from './NenunView';
 import { NichiunView } from './NichiunView';
 import type { FortuneViewProps } from './viewProps';
 
-/** The views of the view bar, in order; the first is shown each time the tab opens. */
+/**
+ * The views of the view bar, in order; the first is shown each time the tab
+ * opens. Each is drawn once per chart and kept: a hidden view is rendered in
+ * idle time, so that choosing it only shows what is already there.
+ */
 const VIEWS: readonly { id: string; label: string; View: ComponentType<FortuneViewProps> }[] = [
-  { id: 'daiun', label: '大運', View: DaiunView },
-  { id: 'nenun', label: '年運', View: NenunView },
-  { id: 'hyakunen', label: '100年運', View: HyakunenView },
-  { id: 'getsuun', label: '月運', View: GetsuunView },
-  { id: 'nichiun', label: '日運', View: NichiunView },
+  { id: 'daiun', label: '大運', View: memo(DaiunView) },
+  { id: 'nenun', label: '年運', View: memo(NenunView) },
+  { id: 'hyakunen', label: '100年運', View: memo(HyakunenView) },
+  { id: 'getsuun', label: '月運', View: memo(GetsuunView) },
+  { id: 'nichiun', label: '日運', View: memo(NichiunView) },
 ];
 
 export function UnseiTab({ bundle }: ChartTabProps) {
   const [viewId, setViewId] = useState('daiun');
   const ageMode = useSettings((s) => s.ageDisplayMode);
   const highlight = HIGHLIGHTS[useSettings(effectiveReportTheme)];
-  const today = todayInJapan(); // once per draw: every view of this draw sees the same day
+  const now = todayInJapan(); // once per draw: every view of this draw sees the same day
+  // The same record while the day stays, so the kept views are not drawn again for nothing.
+  const today = useMemo(() => ({ year: now.year, month: now.month, day: now.day }), [now.year, now.month, now.day]);
   const shown = VIEWS.find((v) => v.id === viewId) ?? VIEWS[0]!;
 
   return (
@@ -47,9 +53,13 @@ export function UnseiTab({ bundle }: ChartTabProps) {
           </button>
         ))}
       </div>
-      <div role="tabpanel" aria-label={shown.label}>
-        <shown.View bundle={bundle} today={today} ageMode={ageMode} highlight={highlight} />
-      </div>
+      {VIEWS.map((v) => (
+        <Activity key={v.id} mode={v.id === shown.id ? 'visible' : 'hidden'}>
+          <div role="tabpanel" aria-label={v.label}>
+            <v.View bundle={bundle} today={today} ageMode={ageMode} highlight={highlight} />
+          </div>
+        </Activity>
+      ))}
     </Card>
   );
 }
