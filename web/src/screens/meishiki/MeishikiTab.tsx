@@ -8,6 +8,8 @@ import { GuardianPanel } from './GuardianPanel';
 import { PatternPanel } from './PatternPanel';
 import { PillarPanel } from './PillarPanel';
 import { StarGrid } from './StarGrid';
+import { SchoolComparisonCard } from './SchoolComparisonCard';
+import { TermCandidates } from '../input/TermCandidates';
 
 /** The chart tab's five cards: pillars, guardians, patterns with the star grid, texts, overall diagnosis. */
 export function MeishikiTab({ bundle }: ChartTabProps) {
@@ -17,7 +19,9 @@ export function MeishikiTab({ bundle }: ChartTabProps) {
     <>
       <Card heading={`${term('insen')}（三柱と${term('zokan')}）`}>
         <PillarPanel meishiki={meishiki} />
+        <TermCandidates />
       </Card>
+      <SchoolComparisonCard />
       <Card heading={`${term('shugoshin')}・${term('imigami')}（調候法）`}>
         <GuardianPanel shugoshin={meishiki.shugoshin} />
         <p className="mt-3 text-center text-xs text-stone-500 dark:text-stone-400">
