@@ -40,6 +40,7 @@ export function SummerTimeNote() {
         <span className="text-xs opacity-80">{`実施期間（当時の時計）: ${summerTime.from} 〜 ${summerTime.until}`}</span>
         <button
           type="button"
+          data-testid="summer-time-take"
           disabled={bound}
           title={bound ? '名簿の顧客を表示中は生年月日・時刻を変更できません' : undefined}
           onClick={() => takeSummerHour(summerTime, clockTime)}

@@ -1,7 +1,7 @@
-import type { TermCandidate } from '../../core/calls';
+import type { TermCandidate, TermCandidates as Candidates } from '../../core/calls';
 import { DigestTable, type DigestColumn } from '../meishiki/DigestTable';
 import { useAppraisal } from '../shell/appraisalStore';
-import { useTermCandidates, type TermCandidates as Candidates } from '../shell/chartNotesStore';
+import { useTermCandidates } from '../shell/chartNotesStore';
 import { useTermText } from '../shared/useTermText';
 import { clockTimeOf, editPerson } from './formEdits';
 
@@ -57,7 +57,7 @@ function Comparison({ candidates, current }: { candidates: Candidates; current: 
   const bound = useAppraisal((s) => s.activeCustomerId !== null);
   const columns: DigestColumn[] = SIDES.map(({ side, heading }) => {
     const candidate = candidates[side];
-    return { digest: candidate.digest, heading, action: <Adopt candidate={candidate} current={side === current} bound={bound} /> };
+    return { digest: candidate.digest, heading, action: <Adopt side={side} candidate={candidate} current={side === current} bound={bound} /> };
   });
   return (
     <>
@@ -67,7 +67,7 @@ function Comparison({ candidates, current }: { candidates: Candidates; current: 
   );
 }
 
-function Adopt({ candidate, current, bound }: { candidate: TermCandidate; current: boolean; bound: boolean }) {
+function Adopt({ side, candidate, current, bound }: { side: Side; candidate: TermCandidate; current: boolean; bound: boolean }) {
   const note = 'text-xs font-normal text-stone-500 dark:text-stone-400';
   if (current) return <span className={note}>入力中の時刻の命式</span>;
   const adopt = candidate.adopt;
@@ -75,6 +75,7 @@ function Adopt({ candidate, current, bound }: { candidate: TermCandidate; curren
   return (
     <button
       type="button"
+      data-testid={`adopt-${side}`}
       disabled={bound}
       title={bound ? '名簿の顧客を表示中は生年月日・時刻を変更できません' : undefined}
       onClick={() => editPerson({ date: adopt.date, time: clockTimeOf(adopt.time) })}

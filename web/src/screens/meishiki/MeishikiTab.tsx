@@ -11,7 +11,11 @@ import { StarGrid } from './StarGrid';
 import { SchoolComparisonCard } from './SchoolComparisonCard';
 import { TermCandidates } from '../input/TermCandidates';
 
-/** The chart tab's five cards: pillars, guardians, patterns with the star grid, texts, overall diagnosis. */
+/**
+ * The chart tab's cards: pillars (with the candidate charts of a birth near a
+ * solar term), the school comparison, guardians, patterns with the star grid,
+ * texts, overall diagnosis.
+ */
 export function MeishikiTab({ bundle }: ChartTabProps) {
   const { term } = useTerms();
   const { meishiki } = bundle;

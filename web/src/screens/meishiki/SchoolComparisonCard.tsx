@@ -51,6 +51,7 @@ function Comparison() {
             ) : (
               <button
                 type="button"
+                data-testid={`choose-school-${digest.schoolId}`}
                 onClick={() => appraisalStore().getState().setSchool(digest.schoolId)}
                 className="rounded-md bg-indigo-600 px-2 py-1 text-xs font-bold text-white hover:bg-indigo-700"
               >

@@ -8,14 +8,12 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
 import { call, type CoreResult } from '../../core/core';
-import type { CoreCalls } from '../../core/calls';
+import type { SchoolComparison, SummerTime, TermCandidates } from '../../core/calls';
 import type { ChartInput } from '../../core/records';
 import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
 import { appraisalStore, useAppraisal, type AppraisalState } from './appraisalStore';
 
-export type SchoolComparison = CoreCalls['schoolComparison']['answer'];
-export type TermCandidates = NonNullable<CoreCalls['termCandidates']['answer']['candidates']>;
-export type SummerTime = NonNullable<CoreCalls['summerTime']['answer']['summerTime']>;
+export type { SchoolComparison, SummerTime, TermCandidates } from '../../core/calls';
 
 /** Open or closed, under a key of its own; the card starts closed. */
 export const COMPARISON_OPEN_KEY = 'hoshido_school_comparison_open';
