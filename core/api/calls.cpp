@@ -171,13 +171,30 @@ DayAnswer dayPillar(const Json& request) {
   return {{engine::kanshiOf(engine::dayKanshiIndex(*year, *month, *day))}};
 }
 
+engine::SchoolComparison schoolComparison(const Json& request) {
+  const engine::Meishiki meishiki = meishikiOf(request, engine::lookupSchool(engine::kDefaultSchoolId));
+  return engine::compareSchools(meishiki.input, engine::calendarIndex());
+}
+
+TermCandidatesAnswer termCandidates(const Json& request) {
+  const engine::SchoolPreset& school = schoolOf(request);
+  const engine::Meishiki meishiki = meishikiOf(request, school);
+  return {engine::termCandidates(meishiki.input, school, engine::calendarIndex())};
+}
+
+SummerTimeAnswer summerTime(const Json& request) {
+  const engine::Meishiki meishiki = meishikiOf(request, schoolOf(request));
+  return {engine::summerTimeAt(meishiki.input)};
+}
+
 const std::vector<Call>& calls() {
   static const std::vector<Call> table = {
       {"chartBundle", answerOf<chartBundle>},         {"diagnosisModules", answerOf<diagnosisModules>},
       {"compatibility", answerOf<compatibility>},     {"monthCalendar", answerOf<monthCalendar>},
       {"fortuneRows", answerOf<fortuneRows>},         {"hundredYearRows", answerOf<hundredYearRows>},
       {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
-      {"dayPillar", answerOf<dayPillar>},
+      {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
+      {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
   };
   return table;
 }

@@ -12,11 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/aisho.hpp"
+#include "engine/comparison.hpp"
 #include "engine/family.hpp"
 #include "engine/fortune.hpp"
 #include "engine/fortune_json.hpp"
 #include "engine/meishiki.hpp"
 #include "engine/records_json.hpp"
+#include "engine/summer_time.hpp"
 #include "engine/uchuban.hpp"
 #include "texts/modules.hpp"
 #include "texts/tables.hpp"
@@ -105,6 +107,16 @@ struct DayAnswer {
   LabelledKanshi day;
 };
 
+// {"candidates": term candidates or null}
+struct TermCandidatesAnswer {
+  std::optional<engine::TermCandidates> candidates;
+};
+
+// {"summerTime": summer-time note or null}
+struct SummerTimeAnswer {
+  std::optional<engine::SummerTimeNote> summerTime;
+};
+
 // ---- Typed calls --------------------------------------------------------------------
 
 // {"input": ChartInput, "schoolId", "textOverrides"?, "tone"?, "today"?: {"year", "month", "day"}}
@@ -139,6 +151,14 @@ FamilyAnswer family(const Json& request);
 PieAnswer pieSlices(const Json& request);
 // {"date": {"year", "month", "day"}} → the day pillar of an existing date.
 DayAnswer dayPillar(const Json& request);
+// chart request → the chart under every school, what differs and a one-line
+// summary; the request's school is not read.
+engine::SchoolComparison schoolComparison(const Json& request);
+// chart request → the charts born before and after a solar-term instant the
+// birth may fall on either side of, or none.
+TermCandidatesAnswer termCandidates(const Json& request);
+// chart request → the note for a birth time inside Japan's summer time, or none.
+SummerTimeAnswer summerTime(const Json& request);
 
 // ---- JSON calls -------------------------------------------------------------------------
 
@@ -150,7 +170,8 @@ struct Call {
 
 // Every call taking a request object, by the page's names: chartBundle,
 // diagnosisModules, compatibility, monthCalendar, fortuneRows,
-// hundredYearRows, family, pieSlices, dayPillar.
+// hundredYearRows, family, pieSlices, dayPillar, schoolComparison,
+// termCandidates, summerTime.
 const std::vector<Call>& calls();
 const Call* findCall(std::string_view name);
 
@@ -298,18 +319,31 @@ void write(W& w, const PieAnswer& a) {
 
 template <engine::JsonWriter W>
 void write(W& w, const LabelledKanshi& k) {
-  w.beginObject();
-  member(w, "index", k.kanshi.index);
-  member(w, "kan", k.kanshi.kan);
-  member(w, "shi", k.kanshi.shi);
-  member(w, "label", engine::kanshiLabel(k.kanshi));
-  w.endObject();
+  engine::writeLabelledKanshi(w, k.kanshi);
 }
 
 template <engine::JsonWriter W>
 void write(W& w, const DayAnswer& a) {
   w.beginObject();
   member(w, "day", a.day);
+  w.endObject();
+}
+
+template <engine::JsonWriter W>
+void write(W& w, const TermCandidatesAnswer& a) {
+  w.beginObject();
+  w.key("candidates");
+  if (a.candidates) put(w, *a.candidates);
+  else w.null();
+  w.endObject();
+}
+
+template <engine::JsonWriter W>
+void write(W& w, const SummerTimeAnswer& a) {
+  w.beginObject();
+  w.key("summerTime");
+  if (a.summerTime) put(w, *a.summerTime);
+  else w.null();
   w.endObject();
 }
 

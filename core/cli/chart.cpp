@@ -4,6 +4,7 @@
 
 #include "api/answer.hpp"
 #include "api/calls.hpp"
+#include "api/request.hpp"
 #include "cli/command.hpp"
 #include "cli/text.hpp"
 #include "engine/cycle.hpp"
@@ -97,6 +98,10 @@ std::string interpretationText(const engine::Interpretation& interpretation) {
 
 Json chartRequestOf(const Args& args) {
   Json request = chartRequest(args);
+  if (args.contains("candidates")) {
+    request["candidates"] = true;
+    return request;
+  }
   request["tone"] = parseTone(args);
   Json today = todayInJapan();
   // The annual rows start at today's year − 1.
@@ -109,11 +114,24 @@ Json chartRequestOf(const Args& args) {
   return request;
 }
 
+std::string candidatesAnswer(const Json& request, bool json) {
+  const api::TermCandidatesAnswer answer = api::termCandidates(request);
+  if (json) return api::textOf(answer) + "\n";
+  return answer.candidates ? candidatesText(*answer.candidates) : "節入りの前後を比べる必要はありません\n";
+}
+
+// The readable chart carries the notes a chart screen shows beside it: the
+// candidates around a solar-term instant and summer time. Under --json the
+// chart answer stays the page's own; --candidates asks for the candidates.
 std::string chartAnswer(const Json& request, bool json) {
+  if (api::member(request, "candidates") == true) return candidatesAnswer(request, json);
   const api::ChartAnswer answer = api::chartBundle(request);
   if (json) return api::textOf(answer) + "\n";
   const engine::ChartBundle& b = answer.bundle;
-  return chartText(b.meishiki) + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun) +
+  std::string notes;
+  if (const auto summer = api::summerTime(request).summerTime) notes += summerTimeText(*summer);
+  if (const auto candidates = api::termCandidates(request).candidates) notes += candidatesText(*candidates);
+  return chartText(b.meishiki) + notes + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun) +
          interpretationText(b.meishiki.interpretation);
 }
 
@@ -145,9 +163,9 @@ std::string modulesAnswer(const Json& request, bool json) {
 const Command kChartCommand = {
     "chart",
     {{"date", true}, {"time", true}, {"gender", true}, {"name", true}, {"school", true}, {"start-year", true},
-     {"texts", true}, {"tone", true}, {"json", false}},
+     {"texts", true}, {"tone", true}, {"candidates", false}, {"json", false}},
     "chart --date YYYY-MM-DD [--time HH:MM] --gender male|female [--name TEXT] [--school ID] "
-    "[--start-year Y] [--texts BUNDLE.json [--tone standard|assertive|gentle]] [--json]",
+    "[--start-year Y] [--texts BUNDLE.json [--tone standard|assertive|gentle]] [--candidates] [--json]",
     chartRequestOf,
     chartAnswer};
 

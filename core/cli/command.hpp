@@ -28,6 +28,7 @@ extern const Command kAishoCommand;
 extern const Command kCalendarCommand;
 extern const Command kFortuneCommand;
 extern const Command kFamilyCommand;
+extern const Command kSchoolsCommand;
 
 // Every command, in the order of the usage text.
 const std::vector<const Command*>& commands();

@@ -16,7 +16,7 @@ namespace hoshido::cli {
 
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {&kAishoCommand,   &kCalendarCommand, &kChartCommand, &kDayCommand,
-                                                    &kFamilyCommand,  &kFortuneCommand,  &kModulesCommand};
+                                                    &kFamilyCommand,  &kFortuneCommand,  &kModulesCommand, &kSchoolsCommand};
   return table;
 }
 

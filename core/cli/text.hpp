@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "engine/calendar.hpp"
+#include "engine/comparison.hpp"
 #include "engine/fortune.hpp"
 #include "engine/insen.hpp"
+#include "engine/summer_time.hpp"
 
 namespace hoshido::cli {
 
@@ -21,5 +23,13 @@ std::string birthText(const engine::ChartInput& in);
 std::string isohouText(const engine::InteractionList& isohou);
 // "乙巳  主星 従星  [天中殺]  interactions"
 std::string fortuneLine(const engine::FortuneRow& r);
+
+// A chart digest in five indented lines: pillars and hidden stems, main
+// stars, subordinate stars, patterns, luck periods.
+std::string digestText(const engine::ChartDigest& d);
+// The two candidates around a solar-term instant, what differs and the summary.
+std::string candidatesText(const engine::TermCandidates& c);
+// "注意: 夏時刻…" for a birth time inside Japan's summer time.
+std::string summerTimeText(const engine::SummerTimeNote& n);
 
 }  // namespace hoshido::cli

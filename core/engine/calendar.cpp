@@ -2,6 +2,7 @@
 #include "engine/solar_term_rows.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <mutex>
 
@@ -191,13 +192,6 @@ std::optional<std::size_t> findLastOnOrBeforeDay(const std::vector<SolarTermPoin
   return answer;
 }
 
-// The first point whose instant lies on the given JST day, or nullptr.
-const SolarTermPoint* firstPointOnDay(const std::vector<SolarTermPoint>& points, std::int64_t dayStart) {
-  const auto it = std::lower_bound(points.begin(), points.end(), dayStart,
-                                   [](const SolarTermPoint& p, std::int64_t t) { return p.atMs < t; });
-  return it != points.end() && jstDayStart(it->atMs) == dayStart ? &*it : nullptr;
-}
-
 std::string plainDate(const CivilDate& d) {
   return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
@@ -205,6 +199,29 @@ std::string plainDate(const CivilDate& d) {
 constexpr std::int64_t kRangeAfterLastTermMs = 35 * kMsPerDay;  // 3,024,000,000 ms
 
 }  // namespace
+
+CivilMoment jstMoment(std::int64_t t) {
+  const std::int64_t minuteOfDay = floorDiv(t - jstDayStart(t), 60'000);  // 0–1439
+  return {jstCivilDate(t), {static_cast<int>(minuteOfDay / 60), static_cast<int>(minuteOfDay % 60)}};
+}
+
+std::string isoDate(const CivilDate& date) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::string clockText(const ClockTime& time) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+  return text;
+}
+
+const SolarTermPoint* firstPointOnDay(const std::vector<SolarTermPoint>& points, std::int64_t dayStart) {
+  const auto it = std::lower_bound(points.begin(), points.end(), dayStart,
+                                   [](const SolarTermPoint& p, std::int64_t t) { return p.atMs < t; });
+  return it != points.end() && jstDayStart(it->atMs) == dayStart ? &*it : nullptr;
+}
 
 const std::vector<SchoolPreset>& schoolRegistry() {
   static const std::vector<SchoolPreset> registry = {

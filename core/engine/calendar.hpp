@@ -40,6 +40,9 @@ const CalendarIndex& calendarIndex();
 // Index of the last point with atMs <= t, or nullopt.
 std::optional<std::size_t> findLastAtOrBefore(const std::vector<SolarTermPoint>& points, std::int64_t t);
 
+// The first point whose instant lies on the JST day starting at dayStart, or nullptr.
+const SolarTermPoint* firstPointOnDay(const std::vector<SolarTermPoint>& points, std::int64_t dayStart);
+
 // "2026-02-04T05:02+09:00" (any offset, "Z", optional seconds and fraction)
 // to milliseconds since the epoch; nullopt when not a valid date-time.
 std::optional<std::int64_t> parseIsoInstant(std::string_view text);
@@ -49,6 +52,18 @@ struct ClockTime {
   int minute = 0;  // 0–59
   friend constexpr bool operator==(const ClockTime&, const ClockTime&) = default;
 };
+
+// A civil moment to the minute, as the input form takes it.
+struct CivilMoment {
+  CivilDate date;
+  ClockTime time;
+};
+
+// The JST civil moment of an instant, seconds dropped.
+CivilMoment jstMoment(std::int64_t t);
+// "YYYY-MM-DD" and "HH:MM".
+std::string isoDate(const CivilDate& date);
+std::string clockText(const ClockTime& time);
 
 struct SchoolPreset {
   std::string_view id;

@@ -43,4 +43,18 @@ void write(W& w, const PillarValues<T>& values) {
   w.endObject();
 }
 
+// {"date": {year, month, day}, "time": "HH:MM"}
+template <JsonWriter W>
+void write(W& w, const CivilMoment& m) {
+  w.beginObject();
+  w.key("date");
+  w.beginObject();
+  member(w, "year", m.date.year);
+  member(w, "month", m.date.month);
+  member(w, "day", m.date.day);
+  w.endObject();
+  member(w, "time", clockText(m.time));
+  w.endObject();
+}
+
 }  // namespace hoshido::engine

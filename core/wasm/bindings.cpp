@@ -44,6 +44,9 @@ constexpr char kFortuneRows[] = "fortuneRows";
 constexpr char kHundredYearRows[] = "hundredYearRows";
 constexpr char kFamily[] = "family";
 constexpr char kPieSlices[] = "pieSlices";
+constexpr char kSchoolComparison[] = "schoolComparison";
+constexpr char kTermCandidates[] = "termCandidates";
+constexpr char kSummerTime[] = "summerTime";
 
 }  // namespace
 
@@ -69,6 +72,9 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("hundredYearRows", &call<kHundredYearRows>);
   emscripten::function("family", &call<kFamily>);
   emscripten::function("pieSlices", &call<kPieSlices>);
+  emscripten::function("schoolComparison", &call<kSchoolComparison>);
+  emscripten::function("termCandidates", &call<kTermCandidates>);
+  emscripten::function("summerTime", &call<kSummerTime>);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }
