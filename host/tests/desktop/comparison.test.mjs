@@ -55,13 +55,35 @@ for (const theme of ['dark', 'light']) {
     const current = await desktop.execute(`return document.documentElement.classList.contains('dark') ? 'dark' : 'light';`);
     if (current !== theme) await input.click(`header button[aria-label="${theme === 'dark' ? 'ダークモードに切り替え' : 'ライトモードに切り替え'}"]`);
 
+    // The program's starting chart, 1990-06-15 12:00, starts its luck a year later under 朱学院式.
+    await typeDate('1990', '6', '15');
+    if (await desktop.execute(`return document.querySelector('input[type="checkbox"]').checked;`)) await input.click('input[type="checkbox"]');
+    await typeInto('input[aria-label="時"]', '12');
+    await typeInto('input[aria-label="分"]', '0');
+    const toggle = 'button[aria-controls="school-comparison-body"]';
+    // The card starts closed, and stays open once opened (the second theme's run finds it open).
+    const expanded = await desktop.execute(`return document.querySelector(arguments[0]).getAttribute('aria-expanded');`, [toggle]);
+    assert.equal(expanded, theme === 'dark' ? 'false' : 'true');
+    if (expanded === 'false') await input.click(toggle);
+    await desktop.waitFor(`return document.querySelector('[data-testid="school-comparison-summary"]')?.textContent === '流派による違い: 立運（3歳→4歳）';`);
+    assert.deepEqual(
+      await desktop.execute(`return [...document.querySelectorAll('#school-comparison-body mark')].map((m) => m.textContent);`),
+      ['立運3歳', '立運4歳'],
+    );
+    await shot(`${theme}-school-comparison`, '#school-comparison-body');
+    const choose = await desktop.execute(`return document.querySelector('[data-testid^="choose-school-"]').dataset.testid.replace('choose-school-', '');`);
+    assert.notEqual(await value('#kantei-school'), choose);
+    await input.click(`[data-testid="choose-school-${choose}"]`);
+    await desktop.waitFor(`return document.querySelector('#kantei-school').value === arguments[0];`, {}, [choose]);
+    assert.equal(await text(`[data-testid="choose-school-${choose}"]`), null, 'the chosen school has no button any more');
+
     // 1984-02-05 without a time: 立春 begins that day at 00:19.
     await typeDate('1984', '2', '5');
-    if (!(await desktop.execute(`return document.querySelector('input[type="checkbox"]').checked;`))) await input.click('input[type="checkbox"]');
+    await input.click('input[type="checkbox"]');
     await desktop.waitFor(`return document.querySelector('[data-testid="term-instant"]')?.textContent === '立春 00:19';`);
     assert.match(await text('[aria-label="節入り前後の命式"]'), /節入り前の命式.*節入り後の命式/);
     assert.ok(await desktop.execute(`return document.body.textContent.includes('節入り日（立春）の生まれですが');`), 'the warning stands beside the candidates');
-    await shot(`${theme}-candidates`, '[aria-label="節入り前後の命式"]');
+    await shot(`${theme}-candidates`, '[data-testid="figure-節年"]');
 
     const adopt = await text('[data-testid="adopt-before"]');
     const [hour, minute] = adopt.match(/(\d\d):(\d\d)/).slice(1).map(Number);
@@ -72,19 +94,7 @@ for (const theme of ['dark', 'light']) {
     assert.equal(await desktop.execute(`return document.body.textContent.includes('節入り日（立春）の生まれですが');`), false, 'the warning is gone');
     assert.equal(await text('[data-testid="stem-month"] div'), '乙', 'the month pillar is the one before 立春 (乙丑)');
     assert.match(await text('[data-testid="near-term-note"]'), /立春 00:19の\d+分前です/);
-
-    // The comparison card: open it (it may be open from the other theme's run) and switch school by clicking.
-    const toggle = 'button[aria-controls="school-comparison-body"]';
-    if ((await desktop.execute(`return document.querySelector(arguments[0]).getAttribute('aria-expanded');`, [toggle])) === 'false') {
-      await input.click(toggle);
-    }
-    await desktop.waitFor(`return document.querySelector('[data-testid="school-comparison-summary"]')?.textContent;`);
-    await shot(`${theme}-school-comparison`, '#school-comparison-body');
-    const choose = await desktop.execute(`return document.querySelector('[data-testid^="choose-school-"]').dataset.testid.replace('choose-school-', '');`);
-    assert.notEqual(await value('#kantei-school'), choose);
-    await input.click(`[data-testid="choose-school-${choose}"]`);
-    await desktop.waitFor(`return document.querySelector('#kantei-school').value === arguments[0];`, {}, [choose]);
-    assert.equal(await text(`[data-testid="choose-school-${choose}"]`), null, 'the chosen school has no button any more');
+    await shot(`${theme}-near-term`, '[data-testid="figure-節年"]');
 
     // A 1949 summer-time birth: 10:00 on the clocks is 09:00 standard time.
     await typeDate('1949', '6', '1');
@@ -97,5 +107,6 @@ for (const theme of ['dark', 'light']) {
     await desktop.waitFor(`return document.querySelector('input[aria-label="時"]').value === '9';`);
     assert.equal(await text('[data-testid="summer-time-note"]'), '夏時刻の 10:00 を、1時間戻して標準時の 09:00 に直しました。');
     assert.equal(await text('[data-testid="summer-time-take"]'), null);
+    await shot(`${theme}-summer-time-taken`, '#kantei-name');
   });
 }

@@ -27,7 +27,7 @@ export function DigestTable({ columns, differences }: { columns: DigestColumn[];
           <tr>
             <th />
             {columns.map((c, i) => (
-              <th key={i} scope="col" className="px-2 pb-2 text-left align-bottom">
+              <th key={i} scope="col" className="px-2 pb-2 text-left align-top">
                 <div className="font-bold">{c.heading}</div>
                 {c.action !== undefined && <div className="mt-1">{c.action}</div>}
               </th>
