@@ -93,7 +93,7 @@ for (const theme of ['dark', 'light']) {
     assert.equal(await desktop.execute(`return document.querySelector('input[type="checkbox"]').checked;`), false);
     assert.equal(await desktop.execute(`return document.body.textContent.includes('節入り日（立春）の生まれですが');`), false, 'the warning is gone');
     assert.equal(await text('[data-testid="stem-month"] div'), '乙', 'the month pillar is the one before 立春 (乙丑)');
-    assert.match(await text('[data-testid="near-term-note"]'), /立春 00:19の\d+分前です/);
+    assert.match(await text('[data-testid="near-term-note"]'), /節入り（立春 00:19）の\d+分前です/);
     await shot(`${theme}-near-term`, '[data-testid="figure-節年"]');
 
     // A 1949 summer-time birth: 10:00 on the clocks is 09:00 standard time.

@@ -41,7 +41,7 @@ function NearTerm({ candidates }: { candidates: Candidates }) {
   return (
     <details className="mt-3 rounded-lg bg-stone-50 px-3 py-2 text-sm text-stone-600 dark:bg-stone-900 dark:text-stone-300">
       <summary className="cursor-pointer" data-testid="near-term-note">
-        {`出生時刻は${candidates.term.label}の${Math.abs(minutes)}分${minutes >= 0 ? '後' : '前'}です。`}
+        {`出生時刻は節入り（${candidates.term.label}）の${Math.abs(minutes)}分${minutes >= 0 ? '後' : '前'}です。`}
         記録された時刻が丸められていると、命式が変わることがあります。
       </summary>
       <div className="mt-2">

@@ -131,8 +131,8 @@ describe('term candidates', () => {
   });
 
   it.each([
-    { minutes: 30, note: '出生時刻は立春 00:19の30分後です。', current: '節入り後の命式', other: '00:18 生まれとして採用' },
-    { minutes: -12, note: '出生時刻は立春 00:19の12分前です。', current: '節入り前の命式', other: '00:19 生まれとして採用' },
+    { minutes: 30, note: '出生時刻は節入り（立春 00:19）の30分後です。', current: '節入り後の命式', other: '00:18 生まれとして採用' },
+    { minutes: -12, note: '出生時刻は節入り（立春 00:19）の12分前です。', current: '節入り前の命式', other: '00:19 生まれとして採用' },
   ])('a time $minutes minutes from the instant gets the quiet note', ({ minutes, note, current, other }) => {
     showing({ ...defaultInput(), date: day(5) });
     chartNotesStore().setState({ candidates: forChart(candidatesFixture({ reason: 'nearTerm', minutesFromTerm: minutes })) });
