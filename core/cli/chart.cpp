@@ -98,8 +98,9 @@ std::string interpretationText(const engine::Interpretation& interpretation) {
 
 Json chartRequestOf(const Args& args) {
   Json request = chartRequest(args);
-  if (args.contains("candidates")) {
-    request["candidates"] = true;
+  // A note alone, as the page asks for it.
+  if (args.contains("candidates") || args.contains("summer-time")) {
+    request[args.contains("candidates") ? "candidates" : "summerTime"] = true;
     return request;
   }
   request["tone"] = parseTone(args);
@@ -114,6 +115,12 @@ Json chartRequestOf(const Args& args) {
   return request;
 }
 
+std::string summerTimeAnswer(const Json& request, bool json) {
+  const api::SummerTimeAnswer answer = api::summerTime(request);
+  if (json) return api::textOf(answer) + "\n";
+  return answer.summerTime ? summerTimeText(*answer.summerTime) : "夏時刻の期間ではありません\n";
+}
+
 std::string candidatesAnswer(const Json& request, bool json) {
   const api::TermCandidatesAnswer answer = api::termCandidates(request);
   if (json) return api::textOf(answer) + "\n";
@@ -122,9 +129,11 @@ std::string candidatesAnswer(const Json& request, bool json) {
 
 // The readable chart carries the notes a chart screen shows beside it: the
 // candidates around a solar-term instant and summer time. Under --json the
-// chart answer stays the page's own; --candidates asks for the candidates.
+// chart answer stays the page's own; --candidates and --summer-time ask for
+// the notes alone.
 std::string chartAnswer(const Json& request, bool json) {
   if (api::member(request, "candidates") == true) return candidatesAnswer(request, json);
+  if (api::member(request, "summerTime") == true) return summerTimeAnswer(request, json);
   const api::ChartAnswer answer = api::chartBundle(request);
   if (json) return api::textOf(answer) + "\n";
   const engine::ChartBundle& b = answer.bundle;
@@ -163,9 +172,10 @@ std::string modulesAnswer(const Json& request, bool json) {
 const Command kChartCommand = {
     "chart",
     {{"date", true}, {"time", true}, {"gender", true}, {"name", true}, {"school", true}, {"start-year", true},
-     {"texts", true}, {"tone", true}, {"candidates", false}, {"json", false}},
+     {"texts", true}, {"tone", true}, {"candidates", false}, {"summer-time", false},
+     {"json", false}},
     "chart --date YYYY-MM-DD [--time HH:MM] --gender male|female [--name TEXT] [--school ID] "
-    "[--start-year Y] [--texts BUNDLE.json [--tone standard|assertive|gentle]] [--candidates] [--json]",
+    "[--start-year Y] [--texts BUNDLE.json [--tone standard|assertive|gentle]] [--candidates | --summer-time] [--json]",
     chartRequestOf,
     chartAnswer};
 

@@ -6,7 +6,6 @@ import type {
   CatalogueEntry,
   ChartBundle,
   ChartInput,
-  CivilDate,
   CompatibilityResult,
   CoreTables,
   CycleTables,
@@ -19,9 +18,22 @@ import type {
   PieSlice,
   RelationMode,
   School,
+  SchoolComparison,
+  SummerTime,
+  TermCandidates,
   TermPair,
   TextVocabulary,
   ToneId,
+} from './records';
+
+export type {
+  ChartDifference,
+  ChartDigest,
+  ClockMoment,
+  SchoolComparison,
+  SummerTime,
+  TermCandidate,
+  TermCandidates,
 } from './records';
 
 /** Passage id → the user's paragraphs. */
@@ -59,77 +71,6 @@ export interface CompatibilityRequest {
   schoolId?: string;
   textOverrides?: TextOverrides;
   mode?: RelationMode;
-}
-
-/** A chart as the comparisons show it, under one school. */
-export interface ChartDigest {
-  schoolId: string;
-  schoolLabel: string;
-  pillars: { year: KanshiWithLabel; month: KanshiWithLabel; day: KanshiWithLabel };
-  /** The selected hidden stem of each pillar's branch, as a glyph. */
-  hiddenStems: { year: string; month: string; day: string };
-  /** Main stars by place, as the chart's `yosen.stars`: 頭 north, 胸 center, 腹 south, 左手 east, 右手 west. */
-  stars: { north: string; center: string; south: string; east: string; west: string };
-  /** Subordinate stars by period, as the chart's `yosen.jusei`: 初年期 early, 中年期 middle, 晩年期 late. */
-  subordinateStars: { early: string; middle: string; late: string };
-  /** Names of the matched patterns, in rule order. */
-  patterns: string[];
-  /** The luck periods' direction and the start age (立運). */
-  luck: { direction: '順行' | '逆行'; startAge: number };
-}
-
-/** One value that differs between two digests, in display order. */
-export interface ChartDifference {
-  /** Stable id of the value: "year.pillar", "month.hiddenStem", "stars.center", "subordinateStars.early",
-   * "patterns", "luck.direction", "luck.startAge", … */
-  key: string;
-  /** As the appraiser reads it, e.g. "月支の蔵干". */
-  label: string;
-  from: string;
-  to: string;
-}
-
-export interface SchoolComparison {
-  /** One digest per school, in registry order. */
-  schools: ChartDigest[];
-  differences: ChartDifference[];
-  /** "流派による違い: 月支の蔵干（己→丁）、…" or "この命式はどちらの流派でも同じです". */
-  summary: string;
-}
-
-/** A civil moment as the input form takes it: the date and "HH:MM". */
-export interface ClockMoment {
-  date: CivilDate;
-  time: string;
-}
-
-export interface TermCandidate {
-  digest: ChartDigest;
-  /** The birth time to set for this candidate; null when no time of the birth date lies on this side. */
-  adopt: ClockMoment | null;
-}
-
-export interface TermCandidates {
-  /** unknownTime: no birth time on a solar-term day; nearTerm: the given time is within 120 minutes of a term. */
-  reason: 'unknownTime' | 'nearTerm';
-  /** The term's instant: its name, civil date, "HH:MM" and "芒種 07:46". */
-  term: { name: string; date: CivilDate; time: string; label: string };
-  /** Minutes of the given birth time from the instant (negative before it); null for unknownTime. */
-  minutesFromTerm: number | null;
-  before: TermCandidate;
-  after: TermCandidate;
-  differences: ChartDifference[];
-  summary: string;
-}
-
-export interface SummerTime {
-  /** The daylight-saving period in clock time as the clocks showed it, "YYYY-MM-DD HH:MM". */
-  from: string;
-  until: string;
-  /** The given clock time one hour back: standard time. */
-  standard: ClockMoment;
-  /** The given clock time lies in the hour the clocks repeated at the period's end. */
-  ambiguous: boolean;
 }
 
 export interface PieOptions {

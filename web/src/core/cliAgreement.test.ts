@@ -61,6 +61,13 @@ function cases(): Case[] {
     const from = [{ year: pick(1900, 2060) }, { year: pick(1900, 2060), month: pick(1, 12) }, { year: pick(1900, 2060), month: pick(1, 12), day: pick(1, 28) }][n % 3]!;
     list.push({ call: 'fortuneRows', command: 'fortune', request: { input, schoolId, from, count: pick(1, 40) } });
     list.push({ call: 'hundredYearRows', command: 'fortune', request: { input, schoolId }, extra: { hundred: true } });
+    list.push({ call: 'schoolComparison', command: 'schools', request: { input } });
+    // Term days fall on the 3rd to the 9th; summer time on 1948–1951 spring to autumn.
+    const termDay: ChartInput = { ...person(), date: { year: pick(1897, 2068), month: pick(1, 12), day: pick(3, 9) } };
+    if (pick(0, 1) === 0) delete termDay.time;
+    list.push({ call: 'termCandidates', command: 'chart', request: { input: termDay, schoolId }, extra: { candidates: true } });
+    const summer: ChartInput = { ...person(), date: { year: pick(1948, 1951), month: pick(4, 9), day: pick(1, 30) } };
+    list.push({ call: 'summerTime', command: 'chart', request: { input: summer, schoolId }, extra: { summerTime: true } });
     list.push({
       call: 'compatibility',
       command: 'aisho',
@@ -87,7 +94,7 @@ afterAll(() => rmSync(dir, { recursive: true, force: true }));
 const pageAnswer = (c: Case) => core()[c.call](JSON.stringify(c.request));
 
 describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
-  it('batch: chart, fortune rows, hundred-year rows and compatibility on random inputs', () => {
+  it('batch: chart, fortune rows, hundred-year rows, compatibility and the comparisons on random inputs', () => {
     const all = cases();
     const lines = all.map((c) => JSON.stringify({ command: c.command, ...c.request, ...c.extra }));
     // A bad line is answered in its place and the run goes on.
@@ -99,14 +106,18 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     expect(out.splice(1, 2)).toEqual(['{"error":"要求の形式が不正です"}', '{"error":"不明なコマンドです: horoscope"}']);
     expect(out).toHaveLength(all.length);
     let errors = 0;
+    const shown = new Set<string>();
     all.forEach((c, i) => {
       const page = pageAnswer(c);
       if (page.startsWith('{"error"')) errors++;
+      if (/^\{"(candidates|summerTime)":\{/.test(page)) shown.add(c.call);
       expect(out[i], `${c.command} ${JSON.stringify(c.request)}`).toBe(page);
     });
     // Random days include 31 February and the like: both sides give the same message.
     expect(errors).toBeGreaterThan(0);
     expect(errors).toBeLessThan(all.length / 4);
+    // Term days and summer-time dates give candidates and notes, not only nulls.
+    expect([...shown].sort()).toEqual(['summerTime', 'termCandidates']);
   }, 120_000);
 
   it('single invocations with --json', { timeout: 60_000 }, () => {
@@ -124,6 +135,16 @@ describe.skipIf(!haveCli)('the CLI answers as the page is answered', () => {
     const unnamed = { ...input, name: '' };
     expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--from', '2026-2', '--count', '5'])).toBe(
       `${core().fortuneRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard', from: { year: 2026, month: 2 }, count: 5 }))}\n`,
+    );
+    expect(cli(['schools', '--date', '1984-02-05', '--gender', 'male', '--name', '山田'])).toBe(
+      `${core().schoolComparison(JSON.stringify({ input, schoolId: 'takao-standard' }))}\n`,
+    );
+    expect(cli(['chart', '--date', '1984-02-05', '--gender', 'male', '--candidates'])).toBe(
+      `${core().termCandidates(JSON.stringify({ input: unnamed, schoolId: 'takao-standard' }))}\n`,
+    );
+    const summer = { ...unnamed, date: { year: 1948, month: 9, day: 12 }, time: { hour: 0, minute: 30 } };
+    expect(cli(['chart', '--date', '1948-09-12', '--time', '00:30', '--gender', 'male', '--summer-time'])).toBe(
+      `${core().summerTime(JSON.stringify({ input: summer, schoolId: 'takao-standard' }))}\n`,
     );
     expect(cli(['fortune', '--date', '1984-02-05', '--gender', 'male', '--hundred'])).toBe(
       `${core().hundredYearRows(JSON.stringify({ input: unnamed, schoolId: 'takao-standard' }))}\n`,

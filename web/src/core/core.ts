@@ -24,6 +24,9 @@ import type {
   PieSlice,
   RelationMode,
   School,
+  SchoolComparison,
+  SummerTime,
+  TermCandidates,
   TermDefinition,
   TermPair,
   TextVocabulary,
@@ -282,6 +285,23 @@ export function hundredYearRows(input: ChartInput, schoolId: string): CoreResult
 /** The family tree of the input's gender and the element-relation graph. */
 export function familyTree(input: ChartInput, schoolId: string): CoreResult<FamilyResult> {
   return call('family', { input, schoolId });
+}
+
+// ---- Comparisons -------------------------------------------------------------------------
+
+/** The chart under every school, what differs and the one-line summary. */
+export function schoolComparison(input: ChartInput): CoreResult<SchoolComparison> {
+  return call('schoolComparison', { input });
+}
+
+/** The charts born before and after the solar-term instant the birth may fall on either side of, or null. */
+export function termCandidates(input: ChartInput, schoolId: string): CoreResult<TermCandidates | null> {
+  return answerMember('termCandidates', { input, schoolId }, 'candidates');
+}
+
+/** The note for a birth time given inside Japan's summer time (1948–1951), or null. */
+export function summerTime(input: ChartInput): CoreResult<SummerTime | null> {
+  return answerMember('summerTime', { input }, 'summerTime');
 }
 
 /** Slices of the items above 0, in order from the start angle (default −90°, labels at 0.62). */

@@ -23,7 +23,10 @@ import {
   monthCalendar,
   pieSlices,
   resolvePassage,
+  schoolComparison,
   schools,
+  summerTime,
+  termCandidates,
   termPairs,
   textCatalogue,
   textVocabulary,
@@ -264,6 +267,31 @@ describe('fortunes, calendar and diagrams', () => {
     expect(value(pieSlices([{ key: '木', value: 3 }], { startAngleDeg: 0, labelRadius: 0.5 }))[0]?.pathD).toBe(
       'M 0 -1 A 1 1 0 1 1 0 1 A 1 1 0 1 1 0 -1 Z',
     );
+  });
+});
+
+describe('comparisons', () => {
+  it('both schools, both sides of a solar term and summer time, as the strict schemas read them', () => {
+    const comparison = value(schoolComparison(person(1990, 8, 18, 'female')));
+    expect(comparison.schools.map((d) => d.schoolId)).toEqual(['takao-standard', 'shugakuin']);
+    expect(comparison.summary).toBe('流派による違い: 月支の蔵干（戊→壬）、胸の星（司禄星→玉堂星）、格・局（なし→芳順局）、立運（3歳→4歳）');
+
+    const untimed = value(termCandidates({ date: { year: 1964, month: 9, day: 8 }, gender: 'male', name: '' }, 'shugakuin'));
+    expect(untimed?.term.label).toBe('白露 00:00');
+    expect(untimed?.before.adopt).toBeNull();
+    expect(untimed?.after.adopt).toEqual({ date: { year: 1964, month: 9, day: 8 }, time: '00:00' });
+    const near = value(termCandidates(person(1990, 6, 6, 'female', { hour: 8, minute: 16 }), 'takao-standard'));
+    expect([near?.reason, near?.minutesFromTerm]).toEqual(['nearTerm', 30]);
+    expect(value(termCandidates(CHART, 'takao-standard'))).toBeNull();
+
+    expect(value(summerTime(person(1951, 5, 6, 'male', { hour: 1, minute: 0 })))).toEqual({
+      from: '1951-05-06 01:00',
+      until: '1951-09-09 01:00',
+      standard: { date: { year: 1951, month: 5, day: 6 }, time: '00:00' },
+      ambiguous: false,
+    });
+    expect(value(summerTime(CHART))).toBeNull();
+    expect(summerTime(person(2023, 2, 29, 'male'))).toEqual({ ok: false, error: '2023年2月は28日までです' });
   });
 });
 

@@ -70,6 +70,15 @@ export type TermDefinition = z.infer<typeof s.termDefinitionSchema>;
 export type TermPair = z.infer<typeof s.termPairSchema>;
 export type TextVocabulary = z.infer<typeof s.textVocabularySchema>;
 
+// Comparisons.
+export type ChartDigest = z.infer<typeof s.chartDigestSchema>;
+export type ChartDifference = z.infer<typeof s.chartDifferenceSchema>;
+export type SchoolComparison = z.infer<typeof s.schoolComparisonSchema>;
+export type ClockMoment = z.infer<typeof s.clockMomentSchema>;
+export type TermCandidate = z.infer<typeof s.termCandidateSchema>;
+export type TermCandidates = z.infer<typeof s.termCandidatesSchema>;
+export type SummerTime = z.infer<typeof s.summerTimeSchema>;
+
 export type CycleTables = z.infer<typeof s.cycleTablesSchema>;
 export type CoreTables = z.infer<typeof s.coreTablesSchema>;
 export type FortuneModuleId = z.infer<typeof s.moduleIdSchema>;

@@ -517,6 +517,80 @@ export const coreTablesSchema = z.strictObject({
   tones: z.array(toneIdSchema).length(3),
 });
 
+// ---- Comparisons: both schools, both sides of a solar term, summer time ----------------------
+
+/** A chart as the comparisons show it, under one school. */
+export const chartDigestSchema = z.strictObject({
+  schoolId: text,
+  schoolLabel: text,
+  pillars: z.strictObject({ year: kanshiWithLabelSchema, month: kanshiWithLabelSchema, day: kanshiWithLabelSchema }),
+  /** The selected hidden stem of each pillar's branch. */
+  hiddenStems: z.strictObject({ year: stemGlyphSchema, month: stemGlyphSchema, day: stemGlyphSchema }),
+  /** Main stars by place, as the chart's `yosen.stars`: 頭 north, 胸 center, 腹 south, 左手 east, 右手 west. */
+  stars: yosenSchema.shape.stars,
+  /** Subordinate stars by period, as the chart's `yosen.jusei`: 初年期 early, 中年期 middle, 晩年期 late. */
+  subordinateStars: yosenSchema.shape.jusei,
+  /** Names of the matched patterns, in rule order. */
+  patterns: texts,
+  /** The luck periods' direction and start age (立運). */
+  luck: z.strictObject({ direction: z.enum(['順行', '逆行']), startAge: int.min(1) }),
+});
+
+/** One value that differs between two digests; a list of them runs in display order. */
+export const chartDifferenceSchema = z.strictObject({
+  /** Stable id: "year.pillar", "month.hiddenStem", "stars.center", "subordinateStars.early", "patterns",
+   * "luck.direction", "luck.startAge", … */
+  key: text,
+  /** As the appraiser reads it, e.g. "月支の蔵干". */
+  label: text,
+  from: text,
+  to: text,
+});
+
+export const schoolComparisonSchema = z.strictObject({
+  /** One digest per school, in registry order. */
+  schools: z.array(chartDigestSchema),
+  differences: z.array(chartDifferenceSchema),
+  /** "流派による違い: 月支の蔵干（己→丁）、…" or "この命式はどちらの流派でも同じです". */
+  summary: text,
+});
+
+const clockTextSchema = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/);
+
+/** A civil moment as the input form takes it: the date and "HH:MM". */
+export const clockMomentSchema = z.strictObject({ date: civilDateSchema, time: clockTextSchema });
+
+export const termCandidateSchema = z.strictObject({
+  digest: chartDigestSchema,
+  /** The birth time to set for this candidate; null when no time of the birth date lies on this side. */
+  adopt: clockMomentSchema.nullable(),
+});
+
+export const termCandidatesSchema = z.strictObject({
+  /** unknownTime: no birth time on a solar-term day; nearTerm: the given time is within 120 minutes of a term. */
+  reason: z.enum(['unknownTime', 'nearTerm']),
+  /** The term's instant: its name, civil date, "HH:MM" and "芒種 07:46". */
+  term: z.strictObject({ name: text, date: civilDateSchema, time: clockTextSchema, label: text }),
+  /** Minutes of the given birth time from the instant (negative before it); null for unknownTime. */
+  minutesFromTerm: int.min(-120).max(120).nullable(),
+  before: termCandidateSchema,
+  after: termCandidateSchema,
+  differences: z.array(chartDifferenceSchema),
+  summary: text,
+});
+
+const clockReadingSchema = z.string().regex(/^\d{4}-\d{2}-\d{2} ([01]\d|2[0-3]):[0-5]\d$/);
+
+export const summerTimeSchema = z.strictObject({
+  /** The daylight-saving period in clock time as the clocks showed it, "YYYY-MM-DD HH:MM". */
+  from: clockReadingSchema,
+  until: clockReadingSchema,
+  /** The given clock time one hour back: standard time. */
+  standard: clockMomentSchema,
+  /** The given clock time lies in the hour the clocks repeated at the period's end. */
+  ambiguous: z.boolean(),
+});
+
 // ---- Every binding's answer ---------------------------------------------------------------
 
 /** The schema of each binding's successful answer. */
@@ -538,6 +612,9 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   hundredYearRows: hundredYearRowsSchema,
   family: familyResultSchema,
   pieSlices: pieSlicesSchema,
+  schoolComparison: schoolComparisonSchema,
+  termCandidates: z.strictObject({ candidates: termCandidatesSchema.nullable() }),
+  summerTime: z.strictObject({ summerTime: summerTimeSchema.nullable() }),
   ageDisplayModes: ageDisplayModesSchema,
   coreTables: coreTablesSchema,
 };
