@@ -1,4 +1,4 @@
-import type { TermCandidate, TermCandidates as Candidates } from '../../core/calls';
+import type { TermCandidate, TermCandidates as Candidates } from '../../core/records';
 import { DigestTable, type DigestColumn } from '../meishiki/DigestTable';
 import { useAppraisal } from '../shell/appraisalStore';
 import { useTermCandidates } from '../shell/chartNotesStore';

@@ -2,8 +2,8 @@
 // time gives, every difference the core lists is a value the page can mark,
 // and the summer-time answer is the clock time less one hour.
 import { describe, expect, it } from 'vitest';
-import type { ChartDigest } from '../../core/calls';
-import { buildChartBundle, call, defaultInput, kanshiLabel, stemGlyph } from '../../core/core';
+import type { ChartDigest } from '../../core/records';
+import { buildChartBundle, defaultInput, kanshiLabel, schoolComparison, stemGlyph, summerTime, termCandidates } from '../../core/core';
 import type { ChartInput } from '../../core/records';
 import { DIGEST_KEYS } from '../meishiki/digestRows';
 import { clockTimeOf } from './formEdits';
@@ -31,7 +31,7 @@ const shown = (d: ChartDigest) => ({ pillars: { year: d.pillars.year.label, mont
 describe('chart notes and the core', () => {
   it('1984-02-05 without a time: each candidate is the chart its adopted time gives', () => {
     const input = on(1984, 2, 5);
-    const candidates = answer(call('termCandidates', { input, schoolId: 'takao-standard' })).candidates;
+    const candidates = answer(termCandidates(input, 'takao-standard'));
     expect(candidates?.reason).toBe('unknownTime');
     expect(candidates?.term.label).toBe('立春 00:19');
     expect([candidates?.before.digest.pillars.month.label, candidates?.after.digest.pillars.month.label]).toEqual(['乙丑', '丙寅']);
@@ -47,8 +47,8 @@ describe('chart notes and the core', () => {
     for (let month = 1; month <= 12; month++) {
       for (const day of [4, 5, 6, 7, 8, 20]) {
         const input = on(1990, month, day);
-        for (const d of answer(call('schoolComparison', { input })).differences) keys.add(d.key);
-        for (const d of answer(call('termCandidates', { input, schoolId: 'takao-standard' })).candidates?.differences ?? []) keys.add(d.key);
+        for (const d of answer(schoolComparison(input)).differences) keys.add(d.key);
+        for (const d of answer(termCandidates(input, 'takao-standard'))?.differences ?? []) keys.add(d.key);
       }
     }
     expect(keys.size).toBeGreaterThan(3);
@@ -61,7 +61,6 @@ describe('chart notes and the core', () => {
     { birth: on(1949, 1, 10, '10:00'), standard: null },
     { birth: on(1949, 6, 1), standard: null },
   ])('summer time of $birth.date.year-$birth.date.month-$birth.date.day', ({ birth, standard }) => {
-    const summerTime = answer(call('summerTime', { input: birth })).summerTime;
-    expect(summerTime?.standard ?? null).toEqual(standard);
+    expect(answer(summerTime(birth))?.standard ?? null).toEqual(standard);
   });
 });

@@ -3,7 +3,7 @@
 // small fixture answers, placed in the page's notes store for the chart on screen.
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { ChartDigest, SchoolComparison, SummerTime, TermCandidates as Candidates } from '../../core/calls';
+import type { ChartDigest, SchoolComparison, SummerTime, TermCandidates as Candidates } from '../../core/records';
 import { defaultInput } from '../../core/core';
 import type { ChartInput } from '../../core/records';
 import { SchoolComparisonCard } from '../meishiki/SchoolComparisonCard';

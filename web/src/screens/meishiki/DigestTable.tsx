@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import type { ChartDifference, ChartDigest } from '../../core/calls';
+import type { ChartDifference, ChartDigest } from '../../core/records';
 import { useTerms } from '../../records/terms';
 import { DIGEST_ROWS } from './digestRows';
 

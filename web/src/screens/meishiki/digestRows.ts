@@ -1,7 +1,7 @@
 // The rows of a chart digest as the comparisons lay them out: each value with
 // the key the core names it by in its list of differences, so a differing
 // value is found by key, never by comparing on the page.
-import type { ChartDigest } from '../../core/calls';
+import type { ChartDigest } from '../../core/records';
 
 export interface DigestValue {
   key: string;

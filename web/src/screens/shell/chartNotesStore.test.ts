@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { SchoolComparison, SummerTime, TermCandidates } from '../../core/calls';
+import type { SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
 import { defaultInput } from '../../core/core';
 import { memoryStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
 import { createAppraisalStore } from './appraisalStore';

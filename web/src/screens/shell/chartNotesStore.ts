@@ -7,13 +7,12 @@
 // on screen.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { call, type CoreResult } from '../../core/core';
-import type { SchoolComparison, SummerTime, TermCandidates } from '../../core/calls';
-import type { ChartInput } from '../../core/records';
+import { schoolComparison, summerTime, termCandidates, type CoreResult } from '../../core/core';
+import type { ChartInput, SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
 import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
 import { appraisalStore, useAppraisal, type AppraisalState } from './appraisalStore';
 
-export type { SchoolComparison, SummerTime, TermCandidates } from '../../core/calls';
+export type { SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
 
 /** Open or closed, under a key of its own; the card starts closed. */
 export const COMPARISON_OPEN_KEY = 'hoshido_school_comparison_open';
@@ -45,13 +44,12 @@ export interface NoteCalls {
   summerTime(chart: Chart): SummerTime | null;
 }
 
-const request = (chart: Chart) => ({ input: chart.input, schoolId: chart.schoolId });
-const valueOr = <T, V>(answer: CoreResult<T>, pick: (value: T) => V | null): V | null => (answer.ok ? pick(answer.value) : null);
+const valueOf = <T>(answer: CoreResult<T>): T | null => (answer.ok ? answer.value : null);
 
 export const coreNoteCalls: NoteCalls = {
-  comparison: (chart) => valueOr(call('schoolComparison', request(chart)), (a) => a),
-  candidates: (chart) => valueOr(call('termCandidates', request(chart)), (a) => a.candidates),
-  summerTime: (chart) => valueOr(call('summerTime', request(chart)), (a) => a.summerTime),
+  comparison: (chart) => valueOf(schoolComparison(chart.input)),
+  candidates: (chart) => valueOf(termCandidates(chart.input, chart.schoolId)),
+  summerTime: (chart) => valueOf(summerTime(chart.input)),
 };
 
 function loadOpen(storage: KeyValueStorage): boolean {
