@@ -332,18 +332,14 @@ void write(W& w, const DayAnswer& a) {
 template <engine::JsonWriter W>
 void write(W& w, const TermCandidatesAnswer& a) {
   w.beginObject();
-  w.key("candidates");
-  if (a.candidates) put(w, *a.candidates);
-  else w.null();
+  engine::nullableMember(w, "candidates", a.candidates);
   w.endObject();
 }
 
 template <engine::JsonWriter W>
 void write(W& w, const SummerTimeAnswer& a) {
   w.beginObject();
-  w.key("summerTime");
-  if (a.summerTime) put(w, *a.summerTime);
-  else w.null();
+  engine::nullableMember(w, "summerTime", a.summerTime);
   w.endObject();
 }
 

@@ -180,9 +180,7 @@ template <JsonWriter W>
 void write(W& w, const TermCandidate& c) {
   w.beginObject();
   member(w, "digest", c.digest);
-  w.key("adopt");
-  if (c.adopt) put(w, *c.adopt);
-  else w.null();
+  nullableMember(w, "adopt", c.adopt);
   w.endObject();
 }
 
@@ -196,18 +194,11 @@ void write(W& w, const TermCandidates& c) {
   w.key("term");
   w.beginObject();
   member(w, "name", c.termName);
-  w.key("date");
-  w.beginObject();
-  member(w, "year", at.date.year);
-  member(w, "month", at.date.month);
-  member(w, "day", at.date.day);
-  w.endObject();
+  member(w, "date", at.date);
   member(w, "time", clockText(at.time));
   member(w, "label", std::string(c.termName) + " " + clockText(at.time));
   w.endObject();
-  w.key("minutesFromTerm");
-  if (c.minutesFromTerm) put(w, *c.minutesFromTerm);
-  else w.null();
+  nullableMember(w, "minutesFromTerm", c.minutesFromTerm);
   member(w, "before", c.before);
   member(w, "after", c.after);
   member(w, "differences", c.differences);

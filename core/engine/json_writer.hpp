@@ -72,6 +72,14 @@ void member(W& w, std::string_view key, const T& value) {
   put(w, value);
 }
 
+// A member that is null when the value is absent.
+template <JsonWriter W, class T>
+void nullableMember(W& w, std::string_view key, const std::optional<T>& value) {
+  w.key(key);
+  if (value) put(w, *value);
+  else w.null();
+}
+
 // A member present only when the value is: optional members are left out, never null.
 template <JsonWriter W, class T>
 void optionalMember(W& w, std::string_view key, const std::optional<T>& value) {

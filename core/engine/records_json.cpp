@@ -279,6 +279,7 @@ void write(W& w, const ElementGraph& graph) {
   template void write(JsonTreeWriter&, const Record&); \
   template void write(JsonTextWriter&, const Record&);
 HOSHIDO_WRITE_FOR_BOTH(Kanshi)
+HOSHIDO_WRITE_FOR_BOTH(CivilDate)
 HOSHIDO_WRITE_FOR_BOTH(ChartInput)
 HOSHIDO_WRITE_FOR_BOTH(Koyomi)
 HOSHIDO_WRITE_FOR_BOTH(Insen)

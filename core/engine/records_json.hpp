@@ -19,6 +19,7 @@ using Json = nlohmann::ordered_json;
 // toJson (json_tree_writer.hpp) is their tree form. Instantiated for
 // JsonTreeWriter and JsonTextWriter.
 template <JsonWriter W> void write(W& w, const Kanshi& k);
+template <JsonWriter W> void write(W& w, const CivilDate& date);
 template <JsonWriter W> void write(W& w, const ChartInput& input);
 template <JsonWriter W> void write(W& w, const Koyomi& koyomi);
 template <JsonWriter W> void write(W& w, const Insen& insen);
@@ -47,12 +48,7 @@ void write(W& w, const PillarValues<T>& values) {
 template <JsonWriter W>
 void write(W& w, const CivilMoment& m) {
   w.beginObject();
-  w.key("date");
-  w.beginObject();
-  member(w, "year", m.date.year);
-  member(w, "month", m.date.month);
-  member(w, "day", m.date.day);
-  w.endObject();
+  member(w, "date", m.date);
   member(w, "time", clockText(m.time));
   w.endObject();
 }

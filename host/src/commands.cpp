@@ -79,7 +79,7 @@ void installSql(CommandBridge& bridge, const HostServices& services) {
 void installShellCommands(CommandBridge& bridge, const HostServices& services,
                           const std::shared_ptr<SaveTargets>& saveTargets) {
   Shell& shell = *services.shell;
-  bridge.add("app.version", {}, [](const json&) { return Result::ok(std::string(kAppConfig.version)); });
+  bridge.add("app.version", {}, [](const json&) { return Result::ok(std::string(appVersion())); });
   bridge.add("app.name", {}, [](const json&) { return Result::ok(std::string(kAppConfig.productName)); });
   bridge.add("app.identifier", {}, [](const json&) { return Result::ok(std::string(kAppConfig.identifier)); });
   bridge.add("window.setTitle", {{"label", ArgKind::String}, {"value", ArgKind::String}}, [&shell](const json& args) {

@@ -7,7 +7,6 @@ namespace hoshido::host {
 struct AppConfig {
   std::string_view productName = "HOSHIDO";
   std::string_view identifier = "app.hoshido";
-  std::string_view version = HOSHIDO_VERSION;
   std::string_view windowLabel = "main";
   std::string_view windowTitle = "HOSHIDO";
   std::string_view startPage = "index.html";
@@ -18,6 +17,9 @@ struct AppConfig {
 };
 
 inline constexpr AppConfig kAppConfig{};
+
+// The application version ("0.1.0"), a setting of the build.
+std::string_view appVersion();
 
 // Development and test builds keep the inspector, console echo, the data
 // folder redirect and automation; the packaged build leaves them out.

@@ -20,6 +20,7 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   LaunchOptions& options = parsed.options;
   for (const std::string& arg : args) {
     if (arg == "--report-first-paint") options.reportFirstPaint = true;
+    if (arg == "--version") parsed.versionOnly = true;
     if (!kDeveloperSwitches) continue;  // the packaged program has no test seams
     if (arg == "--automation") options.automation = true;
     else if (auto file = valueOf(arg, "--print-to")) options.printToFile = std::move(file);

@@ -21,6 +21,7 @@ struct LaunchOptions {
 
 struct ParsedOptions {
   LaunchOptions options;
+  bool versionOnly = false;  // --version: print the version and end
   std::string error;  // non-empty: the command line is refused
 };
 

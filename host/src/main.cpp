@@ -34,7 +34,7 @@ UpdaterConfig updaterConfig(const Result& executable) {
   config.endpoint = setting("HOSHIDO_UPDATE_ENDPOINT", HOSHIDO_UPDATE_ENDPOINT);
   config.publicKey = setting("HOSHIDO_UPDATE_PUBLIC_KEY", HOSHIDO_UPDATE_PUBLIC_KEY);
   config.caFile = setting("HOSHIDO_UPDATE_CA_FILE", "");
-  config.currentVersion = std::string(kAppConfig.version);
+  config.currentVersion = std::string(appVersion());
   if (executable.isOk()) {
     config.installation = std::filesystem::path(executable.value().get<std::string>()).parent_path().parent_path();
   }
@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "hoshido: %s\n", parsed.error.c_str());
     return 2;
+  }
+  if (parsed.versionOnly) {
+    const std::string_view version = appVersion();
+    std::printf("hoshido %.*s\n", static_cast<int>(version.size()), version.data());
+    return 0;
   }
   // Located before anything can replace the installed file.
   const Result executable = executablePath();

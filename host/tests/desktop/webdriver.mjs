@@ -1,7 +1,7 @@
 // Drives the real desktop program through WebKitWebDriver (W3C WebDriver over
 // loopback HTTP). Run inside one X display and one D-Bus session with the host.
 import { spawn } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -36,14 +36,35 @@ export async function startDesktop({
   dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-')),
   binary = hoshidoBinary,
 } = {}) {
+  return driverSession({
+    env: { GSK_RENDERER: 'cairo', HOSHIDO_DATA_HOME: dataRoot, ...env },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } },
+    dataRoot,
+  });
+}
+
+/**
+ * A session on a program that is already running with automation, reached
+ * through the inspector address it was started with (`programTarget`): a
+ * program that restarted itself outlives the session that started it.
+ */
+export function attachDesktop(target) {
+  return driverSession({ driverArgs: [`--target=${target}`], capabilities: {} });
+}
+
+/** The inspector address ("IP:PORT") the program with this process id listens on. */
+export function programTarget(pid) {
+  const variable = readFileSync(`/proc/${pid}/environ`, 'utf8')
+    .split('\0')
+    .find((entry) => entry.startsWith('WEBKIT_INSPECTOR_SERVER='));
+  if (!variable) throw new Error(`process ${pid} has no inspector address`);
+  return variable.slice('WEBKIT_INSPECTOR_SERVER='.length);
+}
+
+async function driverSession({ driverArgs = [], env = {}, capabilities, dataRoot }) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    env: {
-      ...process.env,
-      GSK_RENDERER: 'cairo',
-      HOSHIDO_DATA_HOME: dataRoot,
-      ...env,
-    },
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1', ...driverArgs], {
+    env: { ...process.env, ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let driverLog = '';
@@ -70,11 +91,13 @@ export async function startDesktop({
       await sleep(100);
     }
   }
-  const session = await call('POST', '/session', {
-    capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
-    },
-  });
+  let session;
+  try {
+    session = await call('POST', '/session', { capabilities });
+  } catch (err) {
+    driver.kill();
+    throw err;
+  }
   const sid = session.sessionId;
 
   const desktop = {
@@ -93,6 +116,12 @@ export async function startDesktop({
     title: () => call('GET', `/session/${sid}/title`),
     windowRect: () => call('GET', `/session/${sid}/window/rect`),
     screenshot: () => call('GET', `/session/${sid}/screenshot`),
+    /** The process id of the program the driver started (none for an attached session). */
+    programPid: () =>
+      readdirSync(`/proc/${driver.pid}/task`)
+        .flatMap((task) => readFileSync(`/proc/${driver.pid}/task/${task}/children`, 'utf8').split(' '))
+        .map(Number)
+        .find((pid) => pid > 0) ?? null,
     /** Polls the page until `script` returns a truthy value. */
     async waitFor(script, { timeout = 20000 } = {}, args = []) {
       const end = Date.now() + timeout;
