@@ -17,11 +17,13 @@ try {
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')`, { timeout: 60000 });
   const input = await realInput(desktop);
   await desktop.execute(installTypingProbe, ['#kantei-day']);
+  // One digit sequence across both runs, so every keystroke changes the day.
+  let typed = 0;
   const run = async (label) => {
     await desktop.execute('window.__typingProbe.samples = [];');
     await input.click('#kantei-day');
     for (let i = 0; i < ROUNDS; i++) {
-      await input.key('ctrl+a', typedDigit(i));
+      await input.key('ctrl+a', typedDigit(typed++));
       await desktop.waitFor('return window.__typingProbe.samples.length > arguments[0];', { timeout: 5000 }, [i]);
     }
     console.log(summary(label, await desktop.execute('return window.__typingProbe.samples;')));

@@ -19,12 +19,14 @@ try {
   await page.goto(server.url + '/kantei');
   await page.getByTestId('figure-節年').waitFor();
   await page.evaluate(`(function () { ${installTypingProbe} }).call(null, '#kantei-day')`);
+  // One digit sequence across both runs, so every keystroke changes the day.
+  let typed = 0;
   const run = async (label) => {
     await page.evaluate(() => void (window.__typingProbe.samples = []));
     await page.click('#kantei-day');
     for (let i = 0; i < ROUNDS; i++) {
       await page.keyboard.press('Control+A');
-      await page.keyboard.press(typedDigit(i));
+      await page.keyboard.press(typedDigit(typed++));
       await page.waitForFunction((n) => window.__typingProbe.samples.length > n, i);
     }
     console.log(summary(label, await page.evaluate(() => window.__typingProbe.samples)));
