@@ -1,6 +1,7 @@
 // Browser benchmark: keystrokes into the day field (Chromium's own key events,
 // select-all then one digit) → the frame that shows the new chart, with the
-// real text bundle installed. Run by scripts/bench; never part of the tests.
+// real text bundle installed; once as the page starts, once more with the
+// school comparison card open. Run by scripts/bench; never part of the tests.
 // host/bench/typing.mjs measures the same in the desktop window.
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
@@ -18,13 +19,22 @@ try {
   await page.goto(server.url + '/kantei');
   await page.getByTestId('figure-節年').waitFor();
   await page.evaluate(`(function () { ${installTypingProbe} }).call(null, '#kantei-day')`);
-  await page.click('#kantei-day');
-  for (let i = 0; i < ROUNDS; i++) {
-    await page.keyboard.press('Control+A');
-    await page.keyboard.press(typedDigit(i));
-    await page.waitForFunction((n) => window.__typingProbe.samples.length > n, i);
-  }
-  console.log(summary('typing (Chromium)', await page.evaluate(() => window.__typingProbe.samples)));
+  // One digit sequence across both runs, so every keystroke changes the day.
+  let typed = 0;
+  const run = async (label) => {
+    await page.evaluate(() => void (window.__typingProbe.samples = []));
+    await page.click('#kantei-day');
+    for (let i = 0; i < ROUNDS; i++) {
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press(typedDigit(typed++));
+      await page.waitForFunction((n) => window.__typingProbe.samples.length > n, i);
+    }
+    console.log(summary(label, await page.evaluate(() => window.__typingProbe.samples)));
+  };
+  await run('typing (Chromium)');
+  await page.click('button[aria-controls="school-comparison-body"]');
+  await page.getByTestId('school-comparison-summary').waitFor();
+  await run('typing (Chromium, school comparison open)');
 } finally {
   await browser.close();
   await server.close();

@@ -1,8 +1,10 @@
 import type { ChartInput } from '../../core/records';
-import { calendarRange, defaultSchoolId, schools } from '../../core/core';
+import { calendarRange, schools } from '../../core/core';
 import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
 import { NumericField } from '../shared/NumericField';
 import { useMeibo } from '../../records/meiboStore';
+import { editPerson, shownSchoolId } from './formEdits';
+import { SummerTimeNote } from './SummerTimeNote';
 
 const field =
   'w-full rounded-lg border border-stone-300 bg-white px-3 py-2 text-sm dark:border-stone-700 dark:bg-stone-900 disabled:cursor-not-allowed disabled:opacity-50';
@@ -18,12 +20,9 @@ export function InputForm() {
   const bound = boundId !== null;
   const registered = schools();
   const years = calendarRange();
-  const shownSchool = registered.some((s) => s.id === schoolId) ? schoolId : defaultSchoolId();
+  const shownSchool = shownSchoolId(schoolId);
 
-  const edit = (change: Partial<ChartInput>) => {
-    if (bound) return;
-    appraisalStore().getState().setInput({ ...input, ...change });
-  };
+  const edit = (change: Partial<ChartInput>) => void editPerson(change);
   const editDate = (member: 'year' | 'month' | 'day', value: number) => edit({ date: { ...input.date, [member]: value } });
   const editTime = (member: 'hour' | 'minute', value: number) => {
     const time = { hour: input.time?.hour ?? 12, minute: input.time?.minute ?? 0, [member]: value };
@@ -145,6 +144,7 @@ export function InputForm() {
           </select>
         </div>
       </div>
+      <SummerTimeNote />
     </div>
   );
 }

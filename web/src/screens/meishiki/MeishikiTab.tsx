@@ -8,8 +8,14 @@ import { GuardianPanel } from './GuardianPanel';
 import { PatternPanel } from './PatternPanel';
 import { PillarPanel } from './PillarPanel';
 import { StarGrid } from './StarGrid';
+import { SchoolComparisonCard } from './SchoolComparisonCard';
+import { TermCandidates } from '../input/TermCandidates';
 
-/** The chart tab's five cards: pillars, guardians, patterns with the star grid, texts, overall diagnosis. */
+/**
+ * The chart tab's cards: pillars (with the candidate charts of a birth near a
+ * solar term), the school comparison, guardians, patterns with the star grid,
+ * texts, overall diagnosis.
+ */
 export function MeishikiTab({ bundle }: ChartTabProps) {
   const { term } = useTerms();
   const { meishiki } = bundle;
@@ -17,7 +23,9 @@ export function MeishikiTab({ bundle }: ChartTabProps) {
     <>
       <Card heading={`${term('insen')}（三柱と${term('zokan')}）`}>
         <PillarPanel meishiki={meishiki} />
+        <TermCandidates />
       </Card>
+      <SchoolComparisonCard />
       <Card heading={`${term('shugoshin')}・${term('imigami')}（調候法）`}>
         <GuardianPanel shugoshin={meishiki.shugoshin} />
         <p className="mt-3 text-center text-xs text-stone-500 dark:text-stone-400">
