@@ -49,11 +49,14 @@ describe('chart tabs on screen', () => {
         await desktop.execute(
           `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
            localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, appTheme: arguments[0], appZoom: arguments[1] }, version: 0 }));
+           window.leftBehind = true;
            location.reload();`,
           [theme, zoom],
         );
-        await sleep(500);
-        await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
+        // The old document answers until the reload replaces it; wait for the new one and its tab bar.
+        await desktop.waitFor(
+          `return !window.leftBehind && document.querySelector('[data-testid="figure-節年"]')?.textContent && document.querySelectorAll('[role="tab"]').length`,
+        );
         for (const tab of TABS) {
           await desktop.execute(`[...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === arguments[0]).click();`, [tab.label]);
           await sleep(200);
