@@ -1,7 +1,7 @@
 // The appraisal report: always in the page, invisible on screen, the only
 // thing printing puts on paper. Leaves, numbering and contents follow the
 // settings, the tone and the bound client's rewrites and corners.
-import { useDeferredValue, useEffect, useMemo } from 'react';
+import { useEffect, useMemo } from 'react';
 import { ageDisplayModes, hundredYearRows, monthCalendar } from '../core/core';
 import type { ChartBundle } from '../core/records';
 import { todayInJapan } from '../platform/clock';
@@ -17,14 +17,14 @@ import { EnergyLeaf } from './EnergyLeaf';
 import type { ReportContext } from './reportContext';
 import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
 import { applyThemeMarker } from './reportTheme';
+import { useSettledValue } from './settledBundle';
 import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
 import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
 import './report.css';
 
 export function PrintReport() {
   const current = useAppraisal((s) => s.bundle);
-  // The report follows the chart at low priority, after the visible tab has painted.
-  const bundle = useDeferredValue(current);
+  const bundle = useSettledValue(current);
   const theme = useSettings((s) => effectiveReportTheme(s));
   useEffect(() => applyThemeMarker(theme), [theme]);
   useEffect(() => () => applyThemeMarker('default'), []);

@@ -6,6 +6,7 @@ import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { joinParagraphs, splitParagraphs } from './flowLines';
 import { reportFileTitle } from './reportPlan';
+import { catchUpReport } from './settledBundle';
 
 export const NO_CHART_NOTICE =
   '顧客データが選択されていないか、命式データがまだ読み込まれていません。生年月日を入力してから印刷してください。';
@@ -30,6 +31,7 @@ export async function printReport(): Promise<void> {
     flash(NO_CHART_NOTICE);
     return;
   }
+  flushSync(catchUpReport);
   const fileTitle = reportFileTitle(input.name);
   const previous = document.title;
   document.title = fileTitle;
