@@ -16,7 +16,8 @@ import { startDesktop } from './webdriver.mjs';
 
 // The PDF and its page images stay for a person to look at.
 const outDir = process.env.HOSHIDO_REPORT_OUT || mkdtempSync(join(tmpdir(), 'hoshido-aisho-'));
-const pdf = join(outDir, 'aisho-from-register.pdf');
+// Every print lands here first and is then kept under its own name.
+const pdf = join(outDir, 'printing.pdf');
 const PARTNER = 'Partner Client';
 const REWRITE = 'EDITED RELATIONSHIP TEXT';
 
@@ -146,6 +147,7 @@ test('a client sent from the quick register becomes the partner, a rewritten blo
   const block = '[data-testid="text-block-関係性タイプ"]';
   await input.click(`${block} p`);
   await input.click(await buttonByText('✏️ 編集', `document.querySelector('${block}')`));
+  await desktop.waitFor(`return document.querySelector('textarea[aria-label="関係性タイプ"]') !== null;`);
   await typeInto('textarea[aria-label="関係性タイプ"]', REWRITE);
   await input.click(await buttonByText('保存', `document.querySelector('${block}')`));
   await desktop.waitFor(`return document.querySelector(arguments[0]).textContent.includes(arguments[1]);`, {}, [block, REWRITE]);
@@ -154,8 +156,10 @@ test('a client sent from the quick register becomes the partner, a rewritten blo
   const title = await desktop.waitFor(`return document.querySelector('.aisho-report') && document.title;`);
   assert.equal(title, `本人様_${PARTNER}様_算命学 相性診断鑑定書`);
   await waitForPdf(pdf);
+  const out = join(outDir, 'aisho-from-register.pdf');
+  copyFileSync(pdf, out);
 
-  const printed = checkSheets(pdf, []);
+  const printed = checkSheets(out, []);
   assert.ok(printed.includes(`本人：―｜お相手：${PARTNER.replace(/\s/g, '')}様`), 'the people line');
   assert.ok(printed.includes(REWRITE.replace(/\s/g, '')), 'the rewrite');
   assert.equal(printed.includes('鑑定画面に戻る'), false);
@@ -184,11 +188,15 @@ async function printAs(name) {
   return out;
 }
 
-/** Numbered paragraphs of about `chars` characters in all, each unlike the others. */
+/**
+ * Numbered paragraphs of about `chars` characters in all, each unlike the
+ * others; every fourth runs over a dozen lines, so that sheets also break
+ * inside paragraphs.
+ */
 function longText(tag, chars) {
   const sentence = 'ふたりの行動領域が重なる場面では、互いの持ち味を認め合うことで関係がより深まり、違いは学びの種になります。';
   const paragraphs = [];
-  for (let n = 1; paragraphs.join('').length < chars; n++) paragraphs.push(`${tag}${n}: ${sentence.repeat(2 + (n % 4))}`);
+  for (let n = 1; paragraphs.join('').length < chars; n++) paragraphs.push(`${tag}${n}: ${sentence.repeat(n % 4 === 2 ? 12 : 2 + (n % 3))}`);
   return paragraphs.join('\n');
 }
 
@@ -197,6 +205,7 @@ async function rewrite(title, text) {
   const block = `[data-testid="text-block-${title}"]`;
   await input.click(`${block} p`);
   await input.click(await buttonByText('✏️ 編集', `document.querySelector('${block}')`));
+  await desktop.waitFor(`return document.querySelector(arguments[0]) !== null;`, {}, [`textarea[aria-label="${title}"]`]);
   await desktop.execute(
     `const field = document.querySelector(arguments[0]);
      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, arguments[1]);
