@@ -230,7 +230,21 @@ const LAYOUTS = [
   },
 ];
 
+const CORNER = { id: 'corner-aisho', target: 'aisho', title: 'CORNER TITLE', content: longText('C', 1500), isEnabled: true };
+
 test('a partner sharing pillars, every layout printed with default and with long texts: no sheet ends at the paper edge or holds only the footer', async () => {
+  // A shared corner of the compatibility report, stored as the settings screen stores it.
+  await desktop.execute(
+    `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
+     localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, customSections: [arguments[0]] }, version: 0 }));
+     window.__beforeReload = true;
+     location.reload();`,
+    [CORNER],
+  );
+  await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[role="tablist"]') !== null;`);
+  input = await realInput(desktop);
+  await input.click(await buttonByText('相性診断'));
+  await desktop.waitFor(`return document.querySelector('#aisho-year') !== null;`);
   // The partner born on the appraised person's day: both boards share every pillar.
   const [year, month, day] = await desktop.execute(`return ['year', 'month', 'day'].map((f) => document.querySelector('#kantei-' + f).value);`);
   await typeInto('#aisho-year', year);
@@ -257,8 +271,11 @@ test('a partner sharing pillars, every layout printed with default and with long
     for (const [title, text] of Object.entries(texts)) await rewrite(title, text);
     const pdfOut = await printAs(`aisho-${layout.id}-long`);
     const printed = checkSheets(pdfOut, layout.closing);
+    // Beyond 3,600 characters of text the corner starts a sheet of its own.
+    const cornerPage = sheets(pdfOut).findIndex((p) => p.words.join('').includes(CORNER.title.replace(/\s/g, '')));
+    assert.ok(cornerPage > 0 && sheets(pdfOut)[cornerPage].words.join('').startsWith(`${'✦♥❖'[LAYOUTS.indexOf(layout)]}CORNERTITLE`), `${layout.id}: the corner opens page ${cornerPage + 1}`);
     // Not a line lost or cut where the sheets break.
-    for (const paragraph of Object.values(texts).flatMap((t) => t.split('\n'))) {
+    for (const paragraph of [...Object.values(texts), CORNER.content].flatMap((t) => t.split('\n'))) {
       assert.ok(printed.includes(paragraph.replace(/\s/g, '')), `${layout.id}: printed whole: ${paragraph.slice(0, 12)}…`);
     }
     printedPages[layout.id] = execFileSync('pdfinfo', [pdfOut], { encoding: 'utf8' }).match(/Pages:\s+(\d+)/)[1];
