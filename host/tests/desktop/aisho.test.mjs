@@ -183,6 +183,10 @@ async function printAs(name) {
   await waitForPdf(pdf);
   const out = join(outDir, `${name}.pdf`);
   copyFileSync(pdf, out);
+  // The report's end as shown on screen, for a person to look at.
+  await desktop.execute(`window.scrollTo(0, document.documentElement.scrollHeight);`);
+  await sleep(300);
+  writeFileSync(join(outDir, `${name}-screen-end.png`), Buffer.from(await desktop.screenshot(), 'base64'));
   await input.click(await buttonByText('← 鑑定画面に戻る'));
   await desktop.waitFor(`return document.querySelector('#aisho-name') !== null;`);
   return out;
