@@ -50,11 +50,11 @@ function RestOfChart({ bundle }: ChartTabProps) {
         <h3 className="mt-6 mb-3 text-xs font-bold tracking-[0.2em] text-stone-500 dark:text-stone-400">{`${term('yosen')}（${term('jintaiSeizu')}）`}</h3>
         <StarGrid yosen={meishiki.yosen} />
       </Card>
-      <Card heading="鑑定文">
+      <Card heading="鑑定文" skippedOutOfView>
         <InterpretationPanel sections={meishiki.interpretation.sections} />
         <CornerDisplay target="kantei" />
       </Card>
-      <Card heading="総合診断（鑑定スタジオ連動）" aside={<span className="text-xs text-stone-500 dark:text-stone-400">出力項目は「設定」タブで選択</span>}>
+      <Card heading="総合診断（鑑定スタジオ連動）" skippedOutOfView aside={<span className="text-xs text-stone-500 dark:text-stone-400">出力項目は「設定」タブで選択</span>}>
         <DiagnosisPanel bundle={bundle} />
         <CornerDisplay target="sogo" />
       </Card>
