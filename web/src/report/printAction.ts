@@ -33,6 +33,20 @@ export async function loadReportFaces(): Promise<void> {
 }
 
 /**
+ * Loads the report's faces once the page is idle after start-up, so that the
+ * first print does not wait for them. Returns a function that cancels it.
+ */
+export function loadReportFacesWhenIdle(): () => void {
+  const load = () => void loadReportFaces();
+  if (typeof requestIdleCallback === 'function') {
+    const id = requestIdleCallback(load, { timeout: 5000 });
+    return () => cancelIdleCallback(id);
+  }
+  const id = setTimeout(load, 1000);
+  return () => clearTimeout(id);
+}
+
+/**
  * Lays the report out off screen with every face its text uses, and measures
  * its long paragraphs, which then print as the lines they were laid out in
  * (see flowLines).
