@@ -12,8 +12,12 @@ export const NO_CHART_NOTICE =
 export const PRINT_DELAY_MS = 300;
 export const RESTORE_DELAY_MS = 1000;
 const PREPARING_CLASS = 'report-preparing';
-/** The report's own faces (report.css), as `document.fonts.load` names them. */
-const REPORT_FACES = ['400 12px "HOSHIDO Report Serif"', '700 12px "HOSHIDO Report Serif"'];
+/** The report's own faces (report.css) as `document.fonts.load` names them, with text they cover. */
+const REPORT_FACES = [
+  ['400 12px "HOSHIDO Report Serif"', '鑑定'],
+  ['700 12px "HOSHIDO Report Serif"', '鑑定'],
+  ['12px "HOSHIDO Report Marks"', '✦✧'],
+] as const;
 
 async function setWindowTitle(value: string): Promise<void> {
   if (!isDesktop()) return;
@@ -29,7 +33,7 @@ const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, 
 /** Loads the report's faces; a face that cannot load leaves the fallback face in place. */
 export async function loadReportFaces(): Promise<void> {
   if (typeof document.fonts?.load !== 'function') return;
-  await Promise.all(REPORT_FACES.map((face) => document.fonts.load(face, '鑑定').catch(() => undefined)));
+  await Promise.all(REPORT_FACES.map(([face, text]) => document.fonts.load(face, text).catch(() => undefined)));
 }
 
 /**
@@ -59,6 +63,10 @@ async function prepareReport(): Promise<void> {
   void report?.offsetHeight;
   await faces;
   await document.fonts?.ready;
+  // A face found missing by the layout with the faces just loaded is waited for too:
+  // the printer does not wait, and prints text of a face still loading as blank.
+  void report?.offsetHeight;
+  if (document.fonts?.status === 'loading') await document.fonts.ready;
   performance.mark('report-fonts-ready');
   flushSync(joinParagraphs);
   if (report) flushSync(() => splitParagraphs(report));
