@@ -16,7 +16,7 @@ import { BaseLeaf } from './BaseLeaf';
 import { EnergyLeaf } from './EnergyLeaf';
 import type { ReportContext } from './reportContext';
 import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
-import { loadReportFacesWhenIdle } from './printAction';
+import { loadReportFacesWhenIdle, usePrinting } from './printAction';
 import { applyThemeMarker } from './reportTheme';
 import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
 import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
@@ -24,8 +24,10 @@ import './report.css';
 
 export function PrintReport() {
   const current = useAppraisal((s) => s.bundle);
-  // The report follows the chart at low priority, after the visible tab has painted.
-  const bundle = useDeferredValue(current);
+  // The report follows the chart at low priority, after the visible tab has
+  // painted; a print takes the chart as it is at the press.
+  const deferred = useDeferredValue(current);
+  const bundle = usePrinting() ? current : deferred;
   const theme = useSettings((s) => effectiveReportTheme(s));
   useEffect(() => applyThemeMarker(theme), [theme]);
   useEffect(() => () => applyThemeMarker('default'), []);

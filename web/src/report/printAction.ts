@@ -1,6 +1,8 @@
 // "PDF鑑定書を出力": names the document after the client, lays the report out
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
+import { useStore } from 'zustand';
+import { createStore } from 'zustand/vanilla';
 import { invoke, isDesktop } from '../platform/bridge';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
@@ -18,6 +20,10 @@ const REPORT_FACES = [
   ['700 12px "HOSHIDO Report Serif"', '鑑定'],
   ['12px "HOSHIDO Report Marks"', '✦✧'],
 ] as const;
+
+/** True from the press until the titles are restored: the report then shows the chart as it is, not a deferred one. */
+const printingStore = createStore<{ printing: boolean }>()(() => ({ printing: false }));
+export const usePrinting = () => useStore(printingStore, (s) => s.printing);
 
 async function setWindowTitle(value: string): Promise<void> {
   if (!isDesktop()) return;
@@ -57,6 +63,7 @@ export function loadReportFacesWhenIdle(): () => void {
  */
 async function prepareReport(): Promise<void> {
   const faces = loadReportFaces();
+  flushSync(() => printingStore.setState({ printing: true }));
   document.documentElement.classList.add(PREPARING_CLASS);
   const report = document.getElementById('print-report-root');
   // Lay out now, so that the faces of the report's other characters start loading too.
@@ -89,5 +96,6 @@ export async function printReport(): Promise<void> {
   await wait(RESTORE_DELAY_MS);
   document.title = previous;
   document.documentElement.classList.remove(PREPARING_CLASS);
+  printingStore.setState({ printing: false });
   await setWindowTitle('HOSHIDO');
 }
