@@ -6,9 +6,11 @@
 // display and a D-Bus session:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/chartTyping.mjs
 import { startDesktop } from '../tests/desktop/webdriver.mjs';
+import { repaintFloor } from './repaintFloor.mjs';
 
 const rounds = Number(process.env.TYPING_ROUNDS ?? 200);
-const desktop = await startDesktop();
+// GTK's own renderer, as a user's window gets it (the tests pin cairo).
+const desktop = await startDesktop({ gtkRenderer: null });
 try {
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
   // Batches of keystrokes, so that one script stays well inside WebDriver's
@@ -52,6 +54,7 @@ try {
   console.log(`chart tab typing in the desktop window, ${rounds} keystrokes`);
   report('keystroke → five cards built and laid out', samples.built);
   report('keystroke → next frame painted', samples.painted);
+  console.log(`  ${await repaintFloor(desktop)}`);
 } finally {
   await desktop.close();
 }

@@ -12,6 +12,7 @@
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { startDesktop } from '../tests/desktop/webdriver.mjs';
+import { repaintFloor } from './repaintFloor.mjs';
 import { realInput } from '../tests/desktop/realInput.mjs';
 import { figures, frameFigures, installClickProbe, installFrameProbe } from '../../web/bench/lib/redrawProbe.mjs';
 
@@ -50,7 +51,8 @@ async function withCpu(phase) {
 }
 const line = (label, { samples, cpuPerEventMs }) => `${figures(label, samples)}; processor time ${cpuPerEventMs.toFixed(1)} ms per event`;
 
-const desktop = await startDesktop();
+// GTK's own renderer, as a user's window gets it (the tests pin cairo).
+const desktop = await startDesktop({ gtkRenderer: null });
 try {
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')`, { timeout: 60000 });
   const input = await realInput(desktop);
@@ -104,6 +106,7 @@ try {
   console.log(`  ${line('calendar paging, Enter on ▶', pagingKey)}`);
   console.log(`  ${line('fortune view switching, click', switching)}`);
   console.log(`  ${frameFigures('hundred-year table under the wheel, frame intervals', intervals)}`);
+  console.log(`  ${await repaintFloor(desktop)}`);
 } finally {
   await desktop.close();
 }

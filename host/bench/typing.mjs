@@ -7,12 +7,14 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/typing.mjs
 // web/bench/typing.mjs measures the same in Chromium.
 import { startDesktop } from '../tests/desktop/webdriver.mjs';
+import { repaintFloor } from './repaintFloor.mjs';
 import { realInput } from '../tests/desktop/realInput.mjs';
 import { installTypingProbe, summary, typedDigit } from '../../web/bench/lib/typingProbe.mjs';
 
 const ROUNDS = Number(process.env.TYPING_ROUNDS ?? 200);
 
-const desktop = await startDesktop();
+// GTK's own renderer, as a user's window gets it (the tests pin cairo).
+const desktop = await startDesktop({ gtkRenderer: null });
 try {
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')`, { timeout: 60000 });
   const input = await realInput(desktop);
@@ -32,6 +34,7 @@ try {
   await input.click('button[aria-controls="school-comparison-body"]');
   await desktop.waitFor(`return document.querySelector('[data-testid="school-comparison-summary"]');`);
   await run('typing (desktop window, school comparison open)');
+  console.log(`  ${await repaintFloor(desktop)}`);
 } finally {
   await desktop.close();
 }

@@ -5,6 +5,7 @@
 // host/bench/typing.mjs measures the same in the desktop window.
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
+import { figures } from './lib/redrawProbe.mjs';
 import { installTypingProbe, summary, typedDigit } from './lib/typingProbe.mjs';
 
 const ROUNDS = Number(process.env.TYPING_ROUNDS ?? 200);
@@ -35,6 +36,18 @@ try {
   await page.click('button[aria-controls="school-comparison-body"]');
   await page.getByTestId('school-comparison-summary').waitFor();
   await run('typing (Chromium, school comparison open)');
+  // The browser's own floor: the same keystrokes into a field on a blank page
+  // whose only answer is one line of text.
+  await page.setContent('<input id="field"><p id="echo"></p><script>field.oninput = () => { echo.textContent = field.value; };</script>');
+  await page.evaluate(`(function () { ${installTypingProbe} }).call(null, '#field')`);
+  await page.click('#field');
+  for (let i = 0; i < ROUNDS; i++) {
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press(typedDigit(i));
+    await page.waitForFunction((n) => window.__typingProbe.samples.length > n, i);
+  }
+  const floor = await page.evaluate(() => window.__typingProbe.samples);
+  console.log(`  ${figures('blank page with one field (the browser’s floor), keystroke → echo painted', floor)}`);
 } finally {
   await browser.close();
   await server.close();

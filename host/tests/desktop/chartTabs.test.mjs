@@ -59,9 +59,12 @@ describe('chart tabs on screen', () => {
         );
         for (const tab of TABS) {
           await desktop.execute(`[...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === arguments[0]).click();`, [tab.label]);
-          await sleep(200);
-          const drawn = await desktop.execute(`return document.querySelectorAll('main svg[role="img"], [role="tabpanel"] svg[role="img"], section svg[role="img"], [role="table"]').length;`);
+          // Cards below the first may follow a frame later: wait for the figures, then for the frame to settle.
+          const drawn = await desktop
+            .waitFor(`return document.querySelectorAll('main svg[role="img"], [role="tabpanel"] svg[role="img"], section svg[role="img"], [role="table"]').length;`, { timeout: 10000 })
+            .catch(() => 0);
           assert.ok(drawn >= 1, `${tab.label} drew its figures`);
+          await sleep(200);
           const overflow = await desktop.execute(
             `return [...document.querySelectorAll('section.rounded-2xl')].filter((card) => card.scrollWidth > card.clientWidth + 1 && !card.querySelector('.overflow-x-auto')).length;`,
           );

@@ -29,15 +29,18 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
  * keeps its data (database, key-value storage, object store) in `dataRoot`,
  * a fresh temp folder unless given; `args` are extra program arguments
  * (test seams such as --print-to=…); `binary` runs another copy of the program.
+ * Tests draw the window with GTK's cairo renderer, the steadiest under Xvfb;
+ * benchmarks pass `gtkRenderer: null` to time what GTK picks for a user.
  */
 export async function startDesktop({
   env = {},
   args = [],
   dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-desktop-')),
   binary = hoshidoBinary,
+  gtkRenderer = 'cairo',
 } = {}) {
   return driverSession({
-    env: { GSK_RENDERER: 'cairo', HOSHIDO_DATA_HOME: dataRoot, ...env },
+    env: { ...(gtkRenderer === null ? {} : { GSK_RENDERER: gtkRenderer }), HOSHIDO_DATA_HOME: dataRoot, ...env },
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } } },
     dataRoot,
   });

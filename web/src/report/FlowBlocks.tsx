@@ -20,15 +20,29 @@ export function FlowSheet({ leaf, line, className = '', start, children }: { lea
  * One paragraph as blocks: whole, or once measured for printing, its line
  * groups. `lead` (a section title) opens the first block, `trailer` (the
  * closing lines) ends the last one, so neither is ever alone on a sheet.
+ * `look` adds a class of the caller's own to every piece of the paragraph.
  */
-export function FlowParagraph({ text, density, lead, trailer }: { text: string; density: string; lead?: ReactNode; trailer?: ReactNode }) {
+export function FlowParagraph({
+  text,
+  density,
+  lead,
+  trailer,
+  look,
+}: {
+  text: string;
+  density: string;
+  lead?: ReactNode;
+  trailer?: ReactNode;
+  look?: string;
+}) {
   const lines = useParagraphLines(paragraphKey(density, text));
   const opening = lead === undefined ? 'report-block' : 'report-block report-block-titled';
+  const paragraph = look === undefined ? 'report-paragraph' : `report-paragraph ${look}`;
   if (lines === undefined) {
     return (
       <div className={opening}>
         {lead}
-        <p className="report-paragraph" data-density={density}>
+        <p className={paragraph} data-density={density}>
           {text}
         </p>
         {trailer}
@@ -41,7 +55,7 @@ export function FlowParagraph({ text, density, lead, trailer }: { text: string; 
       {groups.map((group, g) => (
         <div key={g} className={g === 0 ? opening : 'report-block report-block-continued'}>
           {g === 0 && lead}
-          <p className={g === 0 ? 'report-paragraph report-lines' : 'report-paragraph report-lines report-continued'}>
+          <p className={g === 0 ? `${paragraph} report-lines` : `${paragraph} report-lines report-continued`}>
             {group.map((line, i) => (
               <span key={i} className="report-line">
                 {line}

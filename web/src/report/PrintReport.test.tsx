@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
-import { cleanup, render } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, cleanup, render } from '@testing-library/react';
+import { flushSync } from 'react-dom';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultInput } from '../core/core';
 import { setClock } from '../platform/clock';
 import { settingsStore } from '../records/settingsStore';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { PrintReport } from './PrintReport';
+import { catchUpReport, SETTLE_MS } from './settledBundle';
 
 const SECTIONS_OFF = Object.fromEntries(['honshitsu', 'yosen', 'jusei-period', 'tekishoku', 'shugoshin', 'tenchusatsu'].map((id) => [id, false]));
 
@@ -32,6 +34,24 @@ afterEach(() => {
 });
 
 describe('appraisal report', () => {
+  it('follows a new chart once it has settled, or at once when printing asks', () => {
+    vi.useFakeTimers();
+    try {
+      const { root } = printed('前の名');
+      const nameLine = () => root.textContent!.includes('氏名：前の名 様');
+      const retype = (name: string) => act(() => appraisalStore().getState().setInput({ ...defaultInput(), name }));
+      retype('次の名');
+      expect(nameLine()).toBe(true); // typing goes on: the report waits
+      act(() => vi.advanceTimersByTime(SETTLE_MS));
+      expect(root.textContent).toContain('氏名：次の名 様');
+      retype('最後の名');
+      act(() => flushSync(catchUpReport));
+      expect(root.textContent).toContain('氏名：最後の名 様');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it.each([
     ['', '氏名：―'],
     ['<b>山田</b>', '氏名：<b>山田</b> 様'],

@@ -1,7 +1,7 @@
 // The appraisal report: always in the page, invisible on screen, the only
 // thing printing puts on paper. Leaves, numbering and contents follow the
 // settings, the tone and the bound client's rewrites and corners.
-import { useDeferredValue, useEffect, useMemo } from 'react';
+import { useEffect, useMemo } from 'react';
 import { ageDisplayModes, hundredYearRows, monthCalendar } from '../core/core';
 import type { ChartBundle } from '../core/records';
 import { todayInJapan } from '../platform/clock';
@@ -16,18 +16,16 @@ import { BaseLeaf } from './BaseLeaf';
 import { EnergyLeaf } from './EnergyLeaf';
 import type { ReportContext } from './reportContext';
 import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
-import { loadReportFacesWhenIdle, usePrinting } from './printAction';
+import { loadReportFacesWhenIdle } from './printAction';
 import { applyThemeMarker } from './reportTheme';
+import { useSettledValue } from './settledBundle';
 import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
 import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
 import './report.css';
 
 export function PrintReport() {
   const current = useAppraisal((s) => s.bundle);
-  // The report follows the chart at low priority, after the visible tab has
-  // painted; a print takes the chart as it is at the press.
-  const deferred = useDeferredValue(current);
-  const bundle = usePrinting() ? current : deferred;
+  const bundle = useSettledValue(current);
   const theme = useSettings((s) => effectiveReportTheme(s));
   useEffect(() => applyThemeMarker(theme), [theme]);
   useEffect(() => () => applyThemeMarker('default'), []);

@@ -1,11 +1,8 @@
 // @vitest-environment jsdom
-import { act, cleanup, render } from '@testing-library/react';
-import { createElement } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultInput } from '../core/core';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { printReport } from './printAction';
-import { PrintReport } from './PrintReport';
 
 /** What happened when, in fake milliseconds since the press. */
 function recordPrinting() {
@@ -15,11 +12,9 @@ function recordPrinting() {
 }
 
 afterEach(() => {
-  cleanup();
   vi.useRealTimers();
   vi.restoreAllMocks();
   Reflect.deleteProperty(document, 'fonts');
-  Reflect.deleteProperty(Range.prototype, 'getClientRects');
   document.title = '';
 });
 
@@ -50,24 +45,5 @@ describe('print action', () => {
     await done;
     expect(document.title).toBe('HOSHIDO');
     expect(events).toHaveLength(1);
-  });
-
-  it('prints the chart as it is at the press, not the one the report was still showing', async () => {
-    vi.useFakeTimers({ now: 0 });
-    vi.spyOn(window, 'print').mockImplementation(() => {});
-    // jsdom lays nothing out: no line of a paragraph has a box, so each prints whole.
-    Object.defineProperty(Range.prototype, 'getClientRects', { configurable: true, value: () => [] });
-    act(() => appraisalStore().getState().setInput({ ...defaultInput(), name: '山田花子' }));
-    const { container } = render(createElement(PrintReport));
-    await act(() => vi.advanceTimersByTimeAsync(0));
-    const personalLine = () => container.querySelector('.report-personal')?.textContent ?? '';
-    expect(personalLine()).toContain('山田花子 様');
-
-    // Typed just before the press: the report would take the new chart at low priority.
-    appraisalStore().getState().setInput({ ...defaultInput(), name: '鈴木一郎' });
-    const done = printReport();
-    expect(personalLine()).toContain('鈴木一郎 様');
-    await act(() => vi.advanceTimersByTimeAsync(1300));
-    await done;
   });
 });

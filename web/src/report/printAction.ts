@@ -1,13 +1,12 @@
 // "PDF鑑定書を出力": names the document after the client, lays the report out
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
-import { useStore } from 'zustand';
-import { createStore } from 'zustand/vanilla';
 import { invoke, isDesktop } from '../platform/bridge';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { joinParagraphs, splitParagraphs } from './flowLines';
 import { reportFileTitle } from './reportPlan';
+import { catchUpReport } from './settledBundle';
 
 export const NO_CHART_NOTICE =
   '顧客データが選択されていないか、命式データがまだ読み込まれていません。生年月日を入力してから印刷してください。';
@@ -20,10 +19,6 @@ const REPORT_FACES = [
   ['700 12px "HOSHIDO Report Serif"', '鑑定'],
   ['12px "HOSHIDO Report Marks"', '✦✧'],
 ] as const;
-
-/** True from the press until the titles are restored: the report then shows the chart as it is, not a deferred one. */
-const printingStore = createStore<{ printing: boolean }>()(() => ({ printing: false }));
-export const usePrinting = () => useStore(printingStore, (s) => s.printing);
 
 async function setWindowTitle(value: string): Promise<void> {
   if (!isDesktop()) return;
@@ -63,7 +58,6 @@ export function loadReportFacesWhenIdle(): () => void {
  */
 async function prepareReport(): Promise<void> {
   const faces = loadReportFaces();
-  flushSync(() => printingStore.setState({ printing: true }));
   document.documentElement.classList.add(PREPARING_CLASS);
   const report = document.getElementById('print-report-root');
   // Lay out now, so that the faces of the report's other characters start loading too.
@@ -85,6 +79,7 @@ export async function printReport(): Promise<void> {
     flash(NO_CHART_NOTICE);
     return;
   }
+  flushSync(catchUpReport);
   const fileTitle = reportFileTitle(input.name);
   const previous = document.title;
   document.title = fileTitle;
@@ -96,6 +91,5 @@ export async function printReport(): Promise<void> {
   await wait(RESTORE_DELAY_MS);
   document.title = previous;
   document.documentElement.classList.remove(PREPARING_CLASS);
-  printingStore.setState({ printing: false });
   await setWindowTitle('HOSHIDO');
 }

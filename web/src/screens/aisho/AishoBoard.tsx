@@ -18,14 +18,58 @@ const tickAngle = (i: number) => ((i * 6 - 90) * Math.PI) / 180;
 const f = (n: number) => n.toFixed(5);
 const polygon = (points: readonly Point[]) => points.map((p) => `${f(p.x)},${f(p.y)}`).join(' ');
 
-/** Where a label sits: the point pulled inwards by the text's extent, no deeper than `cap`. */
-function labelPoint(p: Point, text: string, cap: number): Point {
+const LABEL_SIZE = 0.062;
+/** The white outline drawn around a label's glyphs, and a little air. */
+const LABEL_HALO = 0.012;
+
+/** A label's box: centre and half extents (every character counted a full em wide). */
+interface LabelBox {
+  x: number;
+  y: number;
+  halfWidth: number;
+  halfHeight: number;
+}
+
+/** Where a label would like to sit: its point pulled inwards by the text's extent, no deeper than `cap`. */
+function preferredBox(p: Point, text: string, cap: number): LabelBox {
   const length = Math.hypot(p.x, p.y) || 1;
   const ux = p.x / length;
   const uy = p.y / length;
-  const w = (0.062 * [...text].length) / 2;
-  const scale = Math.min(cap, 1 - (w * Math.abs(ux) + 0.03844 * Math.abs(uy) + 0.03 + 0.04));
-  return { x: ux * scale, y: uy * scale };
+  const halfWidth = (LABEL_SIZE * [...text].length) / 2;
+  const scale = Math.min(cap, 1 - (halfWidth * Math.abs(ux) + 0.03844 * Math.abs(uy) + 0.03 + 0.04));
+  return { x: ux * scale, y: uy * scale, halfWidth, halfHeight: LABEL_SIZE / 2 + LABEL_HALO };
+}
+
+const overlaps = (a: LabelBox, b: LabelBox) =>
+  Math.abs(a.x - b.x) < a.halfWidth + b.halfWidth && Math.abs(a.y - b.y) < a.halfHeight + b.halfHeight;
+
+const insideRing = (b: LabelBox) => Math.hypot(Math.abs(b.x) + b.halfWidth, Math.abs(b.y) + b.halfHeight) <= 0.96;
+
+// Moves tried when a label would cover one placed before it, nearest first:
+// along its own radius (in steps of 0.08) and up or down by a line.
+const NUDGES = [0, -1, 1, -2, 2]
+  .flatMap((radial) => [0, 1, -1, 2, -2].map((line) => ({ radial: radial * 0.08, line: line * (LABEL_SIZE + 2 * LABEL_HALO + 0.002) })))
+  .sort((a, b) => Math.hypot(a.radial, a.line) - Math.hypot(b.radial, b.line));
+
+/**
+ * Label positions in the given order: each takes the nearest spot to its
+ * preferred one that covers no label placed before it, so two people who
+ * share a pillar get two readable labels instead of one over the other.
+ */
+export function placeLabels(labels: readonly { point: Point; text: string; cap: number }[]): Point[] {
+  const placed: LabelBox[] = [];
+  for (const { point, text, cap } of labels) {
+    const preferred = preferredBox(point, text, cap);
+    const length = Math.hypot(preferred.x, preferred.y) || 1;
+    const candidates = NUDGES.map(({ radial, line }) => ({
+      ...preferred,
+      x: preferred.x + (preferred.x / length) * radial,
+      y: preferred.y + (preferred.y / length) * radial + line,
+    }));
+    const free = candidates.find((c) => insideRing(c) && !placed.some((p) => overlaps(c, p)));
+    placed.push(free ?? preferred);
+  }
+  return placed.map(({ x, y }) => ({ x, y }));
 }
 
 interface Props {
@@ -45,6 +89,15 @@ export function AishoBoard({ overlap, self, partner, labels = ['本人', 'お相
   const tickColour = (i: number) =>
     held[0]!.has(i) && held[1]!.has(i) ? BOTH_COLOUR : held[0]!.has(i) ? PERSON1_COLOUR : held[1]!.has(i) ? PERSON2_COLOUR : undefined;
   const percent = Math.round(overlap.overlapRatio * 100);
+  const labelled = people.flatMap((p) =>
+    PILLARS.map((k) => ({
+      colour: p.colour,
+      point: p.board.points[k.key],
+      text: `${k.glyph} ${kanshiLabel(p.meishiki.insen.pillars[k.key])}`,
+      cap: p.cap,
+    })),
+  );
+  const labelPoints = placeLabels(labelled);
 
   return (
     <svg
@@ -93,32 +146,26 @@ export function AishoBoard({ overlap, self, partner, labels = ['本人', 'お相
           strokeDasharray="0.035 0.022"
         />
       )}
-      {people.map((p, n) =>
-        PILLARS.map((k) => {
-          const point = p.board.points[k.key];
-          const text = `${k.glyph} ${kanshiLabel(p.meishiki.insen.pillars[k.key])}`;
-          const at = labelPoint(point, text, p.cap);
-          return (
-            <g key={`${n}-${k.key}`}>
-              <circle cx={point.x} cy={point.y} r="0.03" fill={p.colour} stroke="#ffffff" strokeWidth="0.008" />
-              <text
-                x={at.x}
-                y={at.y}
-                fontSize="0.062"
-                fontWeight="bold"
-                textAnchor="middle"
-                dominantBaseline="middle"
-                fill={p.colour}
-                stroke="#ffffff"
-                strokeWidth="0.02"
-                paintOrder="stroke"
-              >
-                {text}
-              </text>
-            </g>
-          );
-        }),
-      )}
+      {labelled.map((l, i) => (
+        <circle key={`dot-${i}`} cx={l.point.x} cy={l.point.y} r="0.03" fill={l.colour} stroke="#ffffff" strokeWidth="0.008" />
+      ))}
+      {labelled.map((l, i) => (
+        <text
+          key={`label-${i}`}
+          x={labelPoints[i]!.x}
+          y={labelPoints[i]!.y}
+          fontSize={LABEL_SIZE}
+          fontWeight="bold"
+          textAnchor="middle"
+          dominantBaseline="middle"
+          fill={l.colour}
+          stroke="#ffffff"
+          strokeWidth="0.02"
+          paintOrder="stroke"
+        >
+          {l.text}
+        </text>
+      ))}
     </svg>
   );
 }

@@ -2,6 +2,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { stemGlyph } from '../../core/core';
 import { todayInJapan } from '../../platform/clock';
 import { enabledSections, useSettings } from '../../records/settingsStore';
+import { FlowParagraph } from '../../report/FlowBlocks';
 import { AishoBoard } from './AishoBoard';
 import { cornerParagraphs } from '../shared/texts/cornerParagraphs';
 import { blockText, defaultTexts, matchGroups, paragraphsOf, type BlockId } from './aishoModel';
@@ -52,62 +53,80 @@ export function AishoReport({ payload }: { payload: AishoPrintPayload }) {
   } as CSSProperties;
   // As on the appraisal report: "―" stands for a name not given, without an honorific.
   const name = (n: string) => (n.trim() === '' ? '―' : `${n} 様`);
+  const heading = (title: string) => <Heading layout={layout} title={title} />;
 
-  return (
-    <article className={`aisho-report ${tile ? 'aisho-tiled' : ''}`} style={style} data-layout={layout.id}>
-      <header className="aisho-header aisho-keep">
-        <p className="aisho-brand">HOSHIDO</p>
-        <h1 className="aisho-title">{`${layout.icon} ${layout.docTitle} ${layout.icon}`}</h1>
-        <p className="aisho-subtitle">{layout.subtitle}</p>
-        <p className="aisho-people">
-          {`${layout.selfLabel}：${name(self.input.name)} ｜ ${layout.partnerLabel}：${name(partner.input.name)} ｜ 鑑定日：${today.year}年${today.month}月${today.day}日`}
-        </p>
-        <Ornament />
-      </header>
-
-      <Section layout={layout} title={layout.sections.uchuban} keep>
-        <AishoBoard overlap={uchuban} self={self} partner={partner} labels={[layout.selfLabel, layout.partnerLabel]} className="aisho-board" />
-        <div className="aisho-figures">
-          <Figure label="行動領域の重複度" value={`${(uchuban.overlapRatio * 100).toFixed(1)}%`} note={RELATIONSHIP_TYPE_NAMES[uchuban.relationshipType]} />
-          <Figure label="共通エリア面積" value={uchuban.overlapArea.toFixed(2)} />
-          <Figure
-            label={`面積比（${layout.selfLabel}：${layout.partnerLabel}）`}
-            value={`${uchuban.person1Area.toFixed(1)} : ${uchuban.person2Area.toFixed(1)}`}
-          />
-        </div>
-        <Paragraphs text={text('uchuban')} />
-      </Section>
-
-      <Section layout={layout} title={layout.sections.nikkan} keep>
-        <p className="aisho-stems">
-          {`${stemGlyph(self.insen.pillars.day.kan)}×${stemGlyph(partner.insen.pillars.day.kan)}`}
-          <span className="aisho-badge">{nikkanRelation.label}</span>
-        </p>
-        <Paragraphs text={text('nikkan')} />
-      </Section>
-
-      {groups.length > 0 && (
-        <Section layout={layout} title={layout.sections.ihouho}>
-          {groups.map((g) => (
-            <div key={g.name} className="aisho-group aisho-keep">
-              <h3 className="aisho-group-title">{`${g.type === 'gohou' ? '✦' : '⚠'} ${g.name}（${g.combinations.join(' ／ ')}）`}</h3>
-              <Paragraphs text={text(`ihouho_${g.name}`)} />
+  const parts: PartProps[] = [
+    {
+      id: 'uchuban',
+      keep: true,
+      lead: (
+        <>
+          {heading(layout.sections.uchuban)}
+          <div className="aisho-slice aisho-panel-start">
+            <AishoBoard overlap={uchuban} self={self} partner={partner} labels={[layout.selfLabel, layout.partnerLabel]} className="aisho-board" />
+            <div className="aisho-figures">
+              <Figure label="行動領域の重複度" value={`${(uchuban.overlapRatio * 100).toFixed(1)}%`} note={RELATIONSHIP_TYPE_NAMES[uchuban.relationshipType]} />
+              <Figure label="共通エリア面積" value={uchuban.overlapArea.toFixed(2)} />
+              <Figure
+                label={`面積比（${layout.selfLabel}：${layout.partnerLabel}）`}
+                value={`${uchuban.person1Area.toFixed(1)} : ${uchuban.person2Area.toFixed(1)}`}
+              />
             </div>
-          ))}
-        </Section>
-      )}
-
-      {corners.map((c, i) => (
-        <Section key={c.id} layout={layout} title={c.title} breakBefore={i === 0 && textLength > LONG_TEXT_CHARS}>
-          {cornerParagraphs(c.content).map((p, n) => (
-            <p key={n} className="aisho-paragraph">
-              {p}
+          </div>
+        </>
+      ),
+      paragraphs: paragraphsOf(text('uchuban')),
+      panelEnds: true,
+    },
+    {
+      id: 'nikkan',
+      keep: true,
+      lead: (
+        <>
+          {heading(layout.sections.nikkan)}
+          <div className="aisho-slice aisho-panel-start">
+            <p className="aisho-stems">
+              {`${stemGlyph(self.insen.pillars.day.kan)}×${stemGlyph(partner.insen.pillars.day.kan)}`}
+              <span className="aisho-badge">{nikkanRelation.label}</span>
             </p>
-          ))}
-        </Section>
-      ))}
+          </div>
+        </>
+      ),
+      paragraphs: paragraphsOf(text('nikkan')),
+      panelEnds: true,
+    },
+    // The interaction heading opens its first group; each group is kept whole.
+    ...groups.map((g, i) => ({
+      id: `ihouho_${g.name}`,
+      keep: true,
+      lead: (
+        <>
+          {i === 0 && heading(layout.sections.ihouho)}
+          <div className={i === 0 ? 'aisho-slice aisho-panel-start' : 'aisho-slice'}>
+            <h3 className="aisho-group-title">{`${g.type === 'gohou' ? '✦' : '⚠'} ${g.name}（${g.combinations.join(' ／ ')}）`}</h3>
+          </div>
+        </>
+      ),
+      paragraphs: paragraphsOf(text(`ihouho_${g.name}`)),
+      panelEnds: i === groups.length - 1,
+    })),
+    ...corners.map((c, i) => ({
+      id: `corner-${c.id}`,
+      newPage: i === 0 && textLength > LONG_TEXT_CHARS,
+      lead: (
+        <>
+          {heading(c.title)}
+          <div className="aisho-slice aisho-panel-start" />
+        </>
+      ),
+      paragraphs: cornerParagraphs(c.content),
+      panelEnds: true,
+    })),
+  ];
 
-      <footer className="aisho-footer">
+  const footer = (
+    <footer className="aisho-footer">
+      <div className="aisho-backing">
         {layout.closing.map((line, i) => (
           <p key={i} className="aisho-closing">
             {i === 0 ? `${layout.icon} ${line}` : line}
@@ -115,8 +134,78 @@ export function AishoReport({ payload }: { payload: AishoPrintPayload }) {
         ))}
         <Ornament />
         <p className="aisho-generated">本鑑定書は HOSHIDO により自動生成されました</p>
-      </footer>
+      </div>
+    </footer>
+  );
+
+  return (
+    <article className={`aisho-report ${tile ? 'aisho-tiled' : ''}`} style={style} data-layout={layout.id}>
+      <header className="aisho-header">
+        <div className="aisho-backing">
+          <p className="aisho-brand">HOSHIDO</p>
+          <h1 className="aisho-title">{`${layout.icon} ${layout.docTitle} ${layout.icon}`}</h1>
+          <p className="aisho-subtitle">{layout.subtitle}</p>
+          <p className="aisho-people">
+            {`${layout.selfLabel}：${name(self.input.name)} ｜ ${layout.partnerLabel}：${name(partner.input.name)} ｜ 鑑定日：${today.year}年${today.month}月${today.day}日`}
+          </p>
+          <Ornament />
+        </div>
+      </header>
+      {parts.map((part, i) => (
+        // The footer ends the last part, so it never stands alone on a sheet.
+        <Part key={part.id} part={part} trailer={i === parts.length - 1 ? footer : undefined} />
+      ))}
     </article>
+  );
+}
+
+/** Paragraphs of this report are measured and printed as line groups under this key. */
+const PARAGRAPH_DENSITY = 'aisho';
+
+interface PartProps {
+  id: string;
+  lead: ReactNode;
+  paragraphs: readonly string[];
+  /** Closes the panel the lead opened (a part may continue the panel of the one before). */
+  panelEnds: boolean;
+  /** Moved to the next sheet whole when it fits on one. */
+  keep?: boolean;
+  newPage?: boolean;
+}
+
+/**
+ * A titled part as blocks that the printer moves whole to the next sheet:
+ * the lead opens the first, the panel's end (and the report's footer) closes
+ * the last.
+ */
+function Part({ part, trailer }: { part: PartProps; trailer?: ReactNode }) {
+  const { lead, paragraphs, panelEnds, keep = false, newPage = false } = part;
+  const closing = (
+    <>
+      {panelEnds && <div className="aisho-slice aisho-panel-end" />}
+      {trailer}
+    </>
+  );
+  return (
+    <div className={`aisho-part${keep ? ' aisho-keep' : ''}${newPage ? ' aisho-new-page' : ''}`}>
+      {paragraphs.length === 0 ? (
+        <div className="report-block report-block-titled">
+          {lead}
+          {closing}
+        </div>
+      ) : (
+        paragraphs.map((p, i) => (
+          <FlowParagraph
+            key={i}
+            text={p}
+            density={PARAGRAPH_DENSITY}
+            look="aisho-paragraph aisho-slice"
+            lead={i === 0 ? lead : undefined}
+            trailer={i === paragraphs.length - 1 ? closing : undefined}
+          />
+        ))
+      )}
+    </div>
   );
 }
 
@@ -128,16 +217,15 @@ function Ornament() {
   );
 }
 
-function Section({ layout, title, keep = false, breakBefore = false, children }: { layout: AishoLayout; title: string; keep?: boolean; breakBefore?: boolean; children: ReactNode }) {
+function Heading({ layout, title }: { layout: AishoLayout; title: string }) {
   return (
-    <section className={`aisho-section ${keep ? 'aisho-keep' : ''} ${breakBefore ? 'aisho-new-page' : ''}`}>
-      <h2 className="aisho-heading">
+    <h2 className="aisho-heading">
+      <span className="aisho-backing aisho-heading-line">
         <span className="aisho-hairline" />
         {`${layout.icon} ${title} ${layout.icon}`}
         <span className="aisho-hairline" />
-      </h2>
-      <div className="aisho-panel">{children}</div>
-    </section>
+      </span>
+    </h2>
   );
 }
 
@@ -148,17 +236,5 @@ function Figure({ label, value, note }: { label: string; value: string; note?: s
       <p className="aisho-figure-value">{value}</p>
       {note !== undefined && <p className="aisho-figure-note">{note}</p>}
     </div>
-  );
-}
-
-function Paragraphs({ text }: { text: string }) {
-  return (
-    <>
-      {paragraphsOf(text).map((p, i) => (
-        <p key={i} className="aisho-paragraph">
-          {p}
-        </p>
-      ))}
-    </>
   );
 }

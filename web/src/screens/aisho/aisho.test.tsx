@@ -6,6 +6,7 @@ import { buildChartBundle, installTextBundle } from '../../core/core';
 import type { ChartBundle, ChartInput } from '../../core/records';
 import { settingsStore } from '../../records/settingsStore';
 import { tabStore } from '../shell/tabStore';
+import { AishoBoard } from './AishoBoard';
 import { AishoTab } from './AishoTab';
 import { blockText, computePair, matchGroups, paragraphsOf } from './aishoModel';
 
@@ -55,6 +56,40 @@ describe('compatibility of a pair', () => {
     expect(blockText({ 'romance:nikkan': 'A' }, 'romance', 'nikkan', 'D')).toBe('A');
     expect(blockText({ 'romance:nikkan': 'A' }, 'normal', 'nikkan', 'D')).toBe('D');
     expect(paragraphsOf(blockText({ 'normal:uchuban': ' \n　\n' }, 'normal', 'uchuban', 'D'))).toEqual([]);
+  });
+});
+
+describe('compatibility board labels', () => {
+  afterEach(cleanup);
+
+  // Drawn extent of a label: full-width glyphs one em, a space about a third,
+  // plus the white outline around the glyphs.
+  const SIZE = 0.062;
+  const OUTLINE = 0.02;
+  const boxOf = (t: SVGTextElement) => {
+    const width = [...(t.textContent ?? '')].reduce((w, c) => w + (c === ' ' ? 0.33 : 1), 0) * SIZE + OUTLINE;
+    return { x: Number(t.getAttribute('x')), y: Number(t.getAttribute('y')), w: width, h: SIZE + OUTLINE, text: t.textContent };
+  };
+
+  it.each([
+    ['1990-06-20', 'shares year and month pillars', 2],
+    ['1990-06-15', 'is born the same day', 3],
+    ['1992-03-21', 'shares no pillar', 0],
+  ])('a partner born %s (%s): every label readable, none over another', (date, _, shared) => {
+    const pair = computePair(SELF.meishiki, input(date, 'male'), {}, 'normal');
+    if (!pair.ok) throw new Error(pair.error);
+    const { container } = render(<AishoBoard overlap={pair.total.aisho.uchuban} self={SELF.meishiki} partner={pair.partner} />);
+    const boxes = [...container.querySelectorAll('text')].map(boxOf);
+    expect(boxes).toHaveLength(6);
+    const texts = boxes.map((b) => b.text);
+    expect(texts.slice(0, 3).filter((t) => texts.slice(3).includes(t))).toHaveLength(shared);
+    for (const [i, a] of boxes.entries()) {
+      expect(Math.hypot(a.x, a.y), `${a.text} inside the ring`).toBeLessThan(0.9);
+      for (const b of boxes.slice(i + 1)) {
+        const apart = Math.abs(a.x - b.x) >= (a.w + b.w) / 2 || Math.abs(a.y - b.y) >= (a.h + b.h) / 2;
+        expect(apart, `${a.text} at (${a.x.toFixed(3)}, ${a.y.toFixed(3)}) and ${b.text} at (${b.x.toFixed(3)}, ${b.y.toFixed(3)})`).toBe(true);
+      }
+    }
   });
 });
 

@@ -1,7 +1,9 @@
 // Printing the compatibility report: the shell shows only the report while a
 // payload is set, and the print dialog opens over it.
+import { flushSync } from 'react-dom';
 import type { ChartInput, CompatibilityResult, Meishiki } from '../../core/records';
 import { invoke, isDesktop } from '../../platform/bridge';
+import { joinParagraphs, splitParagraphs } from '../../report/flowLines';
 import { tabStore } from '../shell/tabStore';
 import type { AishoLayout } from './layouts';
 import type { PrintoutTexts } from './aishoModel';
@@ -50,8 +52,14 @@ export function printAishoReport(
   setWindowTitle(title);
   tabStore.getState().setAishoPrintPayload({ ...payload, originalDocTitle });
   window.setTimeout(() => {
-    // The report must be set in its own fonts before it goes to paper.
-    void (document.fonts?.ready ?? Promise.resolve()).then(() => window.print());
+    // The report must be set in its own fonts before it goes to paper, and its
+    // long paragraphs print as the lines they were laid out in (see flowLines).
+    void (document.fonts?.ready ?? Promise.resolve()).then(() => {
+      const report = document.querySelector('.aisho-report');
+      flushSync(joinParagraphs);
+      if (report) flushSync(() => splitParagraphs(report));
+      window.print();
+    });
   }, PRINT_DELAY_MS);
 }
 
@@ -60,4 +68,5 @@ export function leaveAishoReport(payload: AishoPrintPayload): void {
   document.title = payload.originalDocTitle;
   setWindowTitle('HOSHIDO');
   tabStore.getState().setAishoPrintPayload(null);
+  joinParagraphs();
 }

@@ -10,6 +10,7 @@ import { PillarPanel } from './PillarPanel';
 import { StarGrid } from './StarGrid';
 import { SchoolComparisonCard } from './SchoolComparisonCard';
 import { TermCandidates } from '../input/TermCandidates';
+import { useFirstFrameShown } from '../shell/firstFrame';
 
 /**
  * The chart tab's cards: pillars (with the candidate charts of a birth near a
@@ -19,12 +20,24 @@ import { TermCandidates } from '../input/TermCandidates';
 export function MeishikiTab({ bundle }: ChartTabProps) {
   const { term } = useTerms();
   const { meishiki } = bundle;
+  // The pillars come first; the rest follows one frame later when the page starts.
+  const restShown = useFirstFrameShown();
   return (
     <>
       <Card heading={`${term('insen')}（三柱と${term('zokan')}）`}>
         <PillarPanel meishiki={meishiki} />
         <TermCandidates />
       </Card>
+      {restShown && <RestOfChart bundle={bundle} />}
+    </>
+  );
+}
+
+function RestOfChart({ bundle }: ChartTabProps) {
+  const { term } = useTerms();
+  const { meishiki } = bundle;
+  return (
+    <>
       <SchoolComparisonCard />
       <Card heading={`${term('shugoshin')}・${term('imigami')}（調候法）`}>
         <GuardianPanel shugoshin={meishiki.shugoshin} />
