@@ -232,5 +232,8 @@ describe('appraisal report on paper', () => {
     assert.deepEqual(leafLines(doc).map((l) => l.split(' ')[0]), ['一', '二', '三', '四', '五', '六', '七', '八', '九']);
     assert.deepEqual(marks(doc).at(-1), '了');
     assertTextInsideMargins(run.pdf);
+    // The report's faces print as the glyphs used; a face embedded whole (a
+    // TrueType face is, several megabytes each) or a variable one makes it far larger.
+    assert.ok(run.bytes < 3e6, `all nine leaves make ${run.bytes} bytes`);
   });
 });
