@@ -9,7 +9,8 @@ while the variable web face costs a variation pass per glyph and its hundred
 unicode-range slices, and a TrueType face is embedded whole (no subsetting),
 so printing takes three times as long and the PDF is two to ten times larger.
 The character set is code page 932 and Latin-1; anything else falls back to
-the page's Noto Serif JP.
+the page's Noto Serif JP. Their licences ship with the page as
+web/public/licenses/report-fonts.txt.
 The two marks ✦ ✧ come from DejaVu Sans (which the system fallback used) as a
 face of their own, so that the whole DejaVu file is not embedded for them.
 
