@@ -2,6 +2,7 @@
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
 import { invoke, isDesktop } from '../platform/bridge';
+import { meiboStore, type MeiboState } from '../records/meiboStore';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { joinParagraphs, splitParagraphs } from './flowLines';
@@ -37,17 +38,41 @@ export async function loadReportFaces(): Promise<void> {
   await Promise.all(REPORT_FACES.map(([face, text]) => document.fonts.load(face, text).catch(() => undefined)));
 }
 
+/** Whether the register is still loading or upgrading its tags in slices. */
+const registerBusy = ({ status, migrating }: MeiboState) => status === 'idle' || status === 'loading' || migrating !== null;
+
 /**
  * Loads the report's faces once the page is idle after start-up, so that the
- * first print does not wait for them. Returns a function that cancels it.
+ * first print does not wait for them. Decoding them is one long task, so it
+ * also waits for the register's background work, which runs in short slices.
+ * Returns a function that cancels it.
  */
 export function loadReportFacesWhenIdle(): () => void {
-  const load = () => void loadReportFaces();
+  let cancelIdle = () => {};
+  let unsubscribe = () => {};
+  const attempt = () => {
+    cancelIdle = whenIdle(() => {
+      if (!registerBusy(meiboStore.getState())) return void loadReportFaces();
+      unsubscribe = meiboStore.subscribe((state) => {
+        if (registerBusy(state)) return;
+        unsubscribe();
+        attempt();
+      });
+    });
+  };
+  attempt();
+  return () => {
+    cancelIdle();
+    unsubscribe();
+  };
+}
+
+function whenIdle(run: () => void): () => void {
   if (typeof requestIdleCallback === 'function') {
-    const id = requestIdleCallback(load, { timeout: 5000 });
+    const id = requestIdleCallback(run, { timeout: 5000 });
     return () => cancelIdleCallback(id);
   }
-  const id = setTimeout(load, 1000);
+  const id = setTimeout(run, 1000);
   return () => clearTimeout(id);
 }
 
