@@ -10,7 +10,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/fortune.mjs
 // web/bench/fortune.mjs measures the same in Chromium.
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { processorMsByName } from './processorTime.mjs';
 import { startDesktop } from '../tests/desktop/webdriver.mjs';
 import { repaintFloor } from './repaintFloor.mjs';
 import { realInput } from '../tests/desktop/realInput.mjs';
@@ -21,27 +21,8 @@ const TAB = (label) => `[role="tablist"][aria-label="鑑定結果の切り替え
 const VIEW = (n) => `[role="tablist"][aria-label="運勢の期間切り替え"] button:nth-child(${n})`;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Processor time (user + system, ms) of every process started under this one: the driver, the program and its web processes. */
-function programCpuMs() {
-  const stats = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(entry), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const under = (pid) => {
-    for (let p = stats.get(pid)?.ppid; p !== undefined && p > 1; p = stats.get(p)?.ppid) if (p === process.pid) return true;
-    return false;
-  };
-  let ticks = 0;
-  for (const [pid, { ticks: t }] of stats) if (under(pid)) ticks += t;
-  return (ticks * 1000) / 100; // USER_HZ
-}
+/** Processor time (ms) of every process started under this one: the driver, the program and its web processes. */
+const programCpuMs = () => [...processorMsByName().values()].reduce((sum, ms) => sum + ms, 0);
 
 /** Runs `phase` and adds the program's processor time per sample to the figures line. */
 async function withCpu(phase) {

@@ -11,10 +11,11 @@
 // display and a D-Bus session:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- node host/bench/print.mjs
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startDesktop } from '../tests/desktop/webdriver.mjs';
+import { processorMsByName } from './processorTime.mjs';
+import { reloadWithSettings, startDesktop } from '../tests/desktop/webdriver.mjs';
 
 const PRINTS = Number(process.env.PRINT_RUNS ?? 5);
 const SETTLE_MS = Number(process.env.PRINT_SETTLE_MS ?? 3000);
@@ -26,29 +27,12 @@ const CASES = [
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const outDir = mkdtempSync(join(tmpdir(), 'hoshido-bench-print-'));
 
-/** Processor time (user + system, ms) of the processes started under this one, split into web processes and the rest. */
+/** Processor time (ms) of the web processes and of the program itself. */
 function processorMs() {
-  const stats = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(entry), { name, ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const under = (pid) => {
-    for (let p = stats.get(pid)?.ppid; p !== undefined && p > 1; p = stats.get(p)?.ppid) if (p === process.pid) return true;
-    return false;
-  };
   const total = { web: 0, program: 0 };
-  for (const [pid, { name, ticks }] of stats) {
-    if (!under(pid)) continue;
-    if (name.startsWith('WebKitWebProces')) total.web += ticks * 10; // USER_HZ = 100
-    else if (name.startsWith('hoshido')) total.program += ticks * 10;
+  for (const [name, ms] of processorMsByName()) {
+    if (name.startsWith('WebKitWebProces')) total.web += ms;
+    else if (name.startsWith('hoshido')) total.program += ms;
   }
   return total;
 }
@@ -116,16 +100,7 @@ for (const { label, settings } of CASES) {
   const desktop = await startDesktop({ args: [`--print-to=${pdf}`] });
   try {
     await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`, { timeout: 60000 });
-    if (Object.keys(settings).length > 0) {
-      await desktop.execute(
-        `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
-         localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
-         window.__beforeReload = true;
-         location.reload();`,
-        [settings],
-      );
-      await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[data-testid="figure-節年"]')?.textContent`, { timeout: 60000 });
-    }
+    if (Object.keys(settings).length > 0) await reloadWithSettings(desktop, settings);
     await desktop.execute(
       `const field = document.getElementById('kantei-name');
        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '山田花子');

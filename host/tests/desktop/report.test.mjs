@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { waitForPdf } from './printedPdf.mjs';
-import { startDesktop } from './webdriver.mjs';
+import { reloadWithSettings, startDesktop } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const poppler = (tool, ...args) => execFileSync(tool, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
@@ -29,16 +29,7 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
   const desktop = await startDesktop({ args: [`--print-to=${pdf}`] });
   try {
     await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
-    if (Object.keys(settings).length > 0) {
-      await desktop.execute(
-        `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
-         localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
-         window.__beforeReload = true;
-         location.reload();`,
-        [settings],
-      );
-      await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[data-testid="figure-節年"]')?.textContent`);
-    }
+    if (Object.keys(settings).length > 0) await reloadWithSettings(desktop, settings);
     await desktop.execute(
       `const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
        for (const [id, text] of Object.entries(arguments[0])) {

@@ -146,3 +146,19 @@ async function driverSession({ driverArgs = [], env = {}, capabilities, dataRoot
   };
   return desktop;
 }
+
+/**
+ * Merges `settings` into the page's stored settings and reloads the page,
+ * resolving once the new document shows its chart (the old one answers until
+ * the reload replaces it).
+ */
+export async function reloadWithSettings(desktop, settings) {
+  await desktop.execute(
+    `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
+     localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
+     window.__beforeReload = true;
+     location.reload();`,
+    [settings],
+  );
+  await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[data-testid="figure-節年"]')?.textContent`, { timeout: 60000 });
+}
