@@ -2,6 +2,7 @@
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
 import { invoke, isDesktop } from '../platform/bridge';
+import { whenIdle } from '../platform/idle';
 import { meiboStore, type MeiboState } from '../records/meiboStore';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
@@ -35,11 +36,14 @@ const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, 
 /** Loads the report's faces; a face that cannot load leaves the fallback face in place. */
 export async function loadReportFaces(): Promise<void> {
   if (typeof document.fonts?.load !== 'function') return;
-  await Promise.all(REPORT_FACES.map(([face, text]) => document.fonts.load(face, text).catch(() => undefined)));
+  await Promise.all(
+    REPORT_FACES.map(([face, text]) => document.fonts.load(face, text).catch(() => undefined)),
+  );
 }
 
 /** Whether the register is still loading or upgrading its tags in slices. */
-const registerBusy = ({ status, migrating }: MeiboState) => status === 'idle' || status === 'loading' || migrating !== null;
+const registerBusy = ({ status, migrating }: MeiboState) =>
+  status === 'idle' || status === 'loading' || migrating !== null;
 
 /**
  * Loads the report's faces once the page is idle after start-up, so that the
@@ -51,29 +55,24 @@ export function loadReportFacesWhenIdle(): () => void {
   let cancelIdle = () => {};
   let unsubscribe = () => {};
   const attempt = () => {
-    cancelIdle = whenIdle(() => {
-      if (!registerBusy(meiboStore.getState())) return void loadReportFaces();
-      unsubscribe = meiboStore.subscribe((state) => {
-        if (registerBusy(state)) return;
-        unsubscribe();
-        attempt();
-      });
-    });
+    cancelIdle = whenIdle(
+      () => {
+        if (!registerBusy(meiboStore.getState())) return void loadReportFaces();
+        unsubscribe = meiboStore.subscribe((state) => {
+          if (registerBusy(state)) return;
+          unsubscribe();
+          attempt();
+        });
+      },
+      5000,
+      1000,
+    );
   };
   attempt();
   return () => {
     cancelIdle();
     unsubscribe();
   };
-}
-
-function whenIdle(run: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const id = requestIdleCallback(run, { timeout: 5000 });
-    return () => cancelIdleCallback(id);
-  }
-  const id = setTimeout(run, 1000);
-  return () => clearTimeout(id);
 }
 
 /**

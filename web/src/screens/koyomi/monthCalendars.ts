@@ -1,6 +1,7 @@
 // The month calendars of the chart on screen, kept by month: paging shows a
 // month that was computed in idle time while the one before it was read.
 import { monthCalendar } from '../../core/core';
+import { whenIdle } from '../../platform/idle';
 import type { Meishiki } from '../../core/records';
 import { stepMonth, type ShownMonth } from './shownMonth';
 
@@ -25,20 +26,13 @@ export function calendarOf(meishiki: Meishiki, month: ShownMonth): CalendarAnswe
   return answer;
 }
 
-const whenIdle: (run: () => void) => () => void =
-  typeof requestIdleCallback === 'function'
-    ? (run) => {
-        const id = requestIdleCallback(run, { timeout: 500 });
-        return () => cancelIdleCallback(id);
-      }
-    : (run) => {
-        const id = setTimeout(run, 50);
-        return () => clearTimeout(id);
-      };
-
 /** Computes the months either side of `month` when the page is idle; returns the cancel. */
 export function prepareNeighbours(meishiki: Meishiki, month: ShownMonth): () => void {
-  return whenIdle(() => {
-    for (const delta of [1, -1]) calendarOf(meishiki, stepMonth(month, delta));
-  });
+  return whenIdle(
+    () => {
+      for (const delta of [1, -1]) calendarOf(meishiki, stepMonth(month, delta));
+    },
+    500,
+    50,
+  );
 }
