@@ -12,6 +12,7 @@
 
 #include "texts/install.hpp"
 #include "texts/tables.hpp"
+#include "scratch_dir.hpp"
 
 namespace texts_test {
 
@@ -30,7 +31,8 @@ class TextsTest : public ::testing::Test {
 // The real text bundle: content/ merged by the build's own script. Empty when
 // node is not available (callers skip then).
 inline std::string mergedBundle() {
-  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "hoshido-real-bundle.json";
+  const std::filesystem::path out = scratchDir("hoshido-real-bundle") / "texts.json";
+  std::filesystem::create_directories(out.parent_path());
   const std::string source = HOSHIDO_SOURCE_DIR;
   const std::string command = "node \"" + source + "/tools/content/merge.mjs\" \"" + source + "/content\" \"" +
                               out.string() + "\"";

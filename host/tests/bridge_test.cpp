@@ -7,6 +7,7 @@
 #include "commands.hpp"
 #include "config.hpp"
 #include "fake_shell.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 using nlohmann::json;
@@ -29,7 +30,7 @@ Result call(const CommandBridge& bridge, std::string_view name, const json& args
 struct MainWindow : ::testing::Test {
   FakeShell shell;
   InlineTaskRunner runner;
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hoshido-bridge-test";
+  std::filesystem::path dir = scratchDir("hoshido-bridge-test");
   HostServices services;
   CommandBridge bridge;
 

@@ -11,13 +11,14 @@
 #include <sstream>
 
 #include "file_save.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 
 namespace {
 
 struct SaveTextFile : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hoshido-save-test";
+  std::filesystem::path dir = scratchDir("hoshido-save-test");
   void SetUp() override {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

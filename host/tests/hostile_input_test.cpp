@@ -20,6 +20,7 @@
 #include "config.hpp"
 #include "fake_shell.hpp"
 #include "file_save.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 using nlohmann::json;
@@ -157,7 +158,7 @@ json answerTo(const CommandBridge& bridge, const std::string& message) {
 TEST(HostileInput, IsRefusedWithAMessageAndTheHostCarriesOn) {
   for (const HostileCase& c : hostileCases()) {
     SCOPED_TRACE(c.name);
-    const fs::path root = fs::path(::testing::TempDir()) / "hoshido-hostile";
+    const fs::path root = scratchDir("hoshido-hostile");
     const fs::path data = root / "data";
     const fs::path outside = root / "outside";
     fs::remove_all(root);

@@ -8,6 +8,7 @@
 
 #include "launch_options.hpp"
 #include "locations.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 
@@ -58,7 +59,7 @@ TEST(DataLocations, EachDataFolderRunsAsItsOwnApplication) {
 }
 
 TEST(ResourceDir, BuildTreeBesideTheProgramInstalledUnderShare) {
-  const auto root = std::filesystem::path(::testing::TempDir()) / "hoshido-resources-test";
+  const auto root = scratchDir("hoshido-resources-test");
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "build" / "bin" / "resources");
   std::filesystem::create_directories(root / "usr" / "bin");

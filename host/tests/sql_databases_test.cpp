@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "sql_databases.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 using nlohmann::json;
@@ -16,7 +17,7 @@ namespace {
 const std::string kDb = "sqlite:hoshido.db";
 
 struct Sql : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hoshido-sql-test" / "app.hoshido";
+  std::filesystem::path dir = scratchDir("hoshido-sql-test") / "app.hoshido";
   std::unique_ptr<SqlDatabases> sql;
 
   void SetUp() override {

@@ -9,6 +9,7 @@
 
 #include "text_key.hpp"
 #include "text_vault.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 namespace message = hoshido::host::vault_message;
@@ -37,7 +38,7 @@ std::string seal(const std::string& plaintext, const std::string& keyHex = kKey)
 }
 
 struct TextVault : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hoshido-vault-test";
+  std::filesystem::path dir = scratchDir("hoshido-vault-test");
   std::filesystem::path file = dir / "resources" / "texts.enc";
 
   void SetUp() override {

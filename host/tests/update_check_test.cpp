@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "update_check.hpp"
+#include "scratch_dir.hpp"
 
 using namespace hoshido::host;
 
@@ -25,7 +26,7 @@ int compare(const char* a, const char* b) { return compareSemVer(*parseSemVer(a)
 
 // Keys and signatures made by Debian's minisign, as the release tooling does.
 struct Signatures : ::testing::Test {
-  fs::path dir = fs::path(::testing::TempDir()) / "hoshido-minisign-test";
+  fs::path dir = scratchDir("hoshido-minisign-test");
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);

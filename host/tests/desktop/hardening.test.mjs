@@ -152,6 +152,10 @@ describe('a second start of the program', () => {
   };
 
   test('hands over to the running program: one window, one process writing the database', async () => {
+    // The register opens the database from the page once it has mounted, a moment after the chart shows.
+    for (let waited = 0; !existsSync(join(desktop.dataRoot, 'hoshido.db')) && waited < 20000; waited += 100) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     assert.ok(existsSync(join(desktop.dataRoot, 'hoshido.db')));
     assert.equal(databaseWriters(desktop.dataRoot).length, 1);
     const before = windows();
