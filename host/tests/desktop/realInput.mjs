@@ -47,13 +47,27 @@ export async function realInput(desktop) {
   const input = {
     /** Clicks the middle of the first element matching `selector`. */
     async click(selector) {
-      const centre = await desktop.execute(
+      await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); window.__clickAt = null;`, [selector]);
+      // Panels drawn a frame later, or sized only once scrolled into view, can
+      // still move the element: aim only once it stays put in the viewport
+      // between two looks and is what the pointer would hit.
+      const aim = (mustHit) => desktop.waitFor(
         `const el = document.querySelector(arguments[0]);
-         el.scrollIntoView({ block: 'center' });
-         const r = el.getBoundingClientRect();
-         return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`,
-        [selector],
+         let r = el.getBoundingClientRect();
+         if (r.top + r.height / 2 < 0 || r.top + r.height / 2 > innerHeight) {
+           el.scrollIntoView({ block: 'center' });
+           r = el.getBoundingClientRect();
+         }
+         const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+         const steady = window.__clickAt === at.join();
+         window.__clickAt = at.join();
+         const hit = document.elementFromPoint(at[0], at[1]);
+         return steady && (!arguments[1] || (hit !== null && el.contains(hit))) ? at : null;`,
+        { timeout: 3000 },
+        [selector, mustHit],
       );
+      // An element drawn under another on purpose is clicked where it is.
+      const centre = await aim(true).catch(() => aim(false));
       const ups = await desktop.execute('return window.__mouseUps;');
       xdotool('mousemove', '--window', windowId, String(centre[0] + offset[0]), String(centre[1] + offset[1]));
       await sleep(30);
