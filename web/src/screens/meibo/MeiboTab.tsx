@@ -5,7 +5,7 @@ import { schools } from '../../core/core';
 import { meiboStore, useMeibo } from '../../records/meiboStore';
 import { Card } from '../shared/Card';
 import { useAppraisal } from '../shell/appraisalStore';
-import { filterCustomers, sortTable, type TableSort } from './customerFilter';
+import { byRegistration, filterInOrder, sortTable, type TableSort } from './customerFilter';
 import { CustomerTable } from './CustomerTable';
 import { inputClass, StemSelect } from './FilterControls';
 import { RegisterExchange } from './RegisterExchange';
@@ -25,9 +25,11 @@ export function MeiboTab() {
 
   useEffect(() => void meiboStore.getState().load(), []);
 
+  // Sorted once per version of the register and order; a keystroke only filters.
+  const ordered = useMemo(() => sortTable(byRegistration(records), sort, schoolId), [records, sort, schoolId]);
   const rows = useMemo(
-    () => sortTable(filterCustomers(records, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }), sort, schoolId),
-    [records, shownQuery, nikkan, onlyKakuryoku, schoolId, sort],
+    () => filterInOrder(ordered, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }),
+    [ordered, shownQuery, nikkan, onlyKakuryoku, schoolId],
   );
   const schoolLabel = schools().find((s) => s.id === schoolId)?.label ?? schoolId;
 

@@ -1,12 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import { sampleRecord } from '../../records/testing/customers';
 import {
+  byRegistration,
   filterCustomers,
+  filterInOrder,
   matchesConsultationDate,
   nextSort,
+  QUICK_SORTS,
   rowWindow,
   sortQuick,
   sortTable,
+  TABLE_SORT_KEYS,
   type CustomerFilter,
 } from './customerFilter';
 
@@ -103,6 +107,33 @@ describe('sorts', () => {
     ];
     expect(sortTable(list, { key: 'nikkan', dir: 'asc' }, 'takao-standard').map((r) => r.id)).toEqual(['b', 'c', 'd', 'a']);
     expect(sortTable(list, { key: 'nikkan', dir: 'desc' }, 'takao-standard').map((r) => r.id)).toEqual(['a', 'c', 'd', 'b']);
+  });
+
+  // The views sort once and filter per keystroke: that must give what sorting the filtered records gives.
+  it('filtering a sorted list equals sorting the filtered records, under every order', () => {
+    const list = Array.from({ length: 40 }, (_, i) =>
+      sampleRecord({
+        id: `r${i}`,
+        name: ['やまだ', 'abe', 'Zed', 'あべ', 'Abe'][i % 5]!,
+        memo: i % 3 === 0 ? '転職' : '',
+        createdAt: (i * 7) % 13, // ties in registration time
+        kanteiDates: i % 4 === 0 ? [] : [`2023-0${1 + (i % 9)}-01`],
+        nikkan: '甲乙丙'[i % 3]!,
+      }),
+    );
+    const filter: CustomerFilter = { query: 'a', nikkan: '', onlyKakuryoku: false, schoolId: 'takao-standard' };
+    for (const query of ['', 'a', '転職', '3']) {
+      const f = { ...filter, query };
+      for (const sort of QUICK_SORTS.map((s) => s.id)) {
+        expect(filterInOrder(sortQuick(byRegistration(list), sort), f)).toEqual(sortQuick(filterCustomers(list, f), sort));
+      }
+      for (const key of TABLE_SORT_KEYS) {
+        for (const dir of ['asc', 'desc'] as const) {
+          const sorted = sortTable(byRegistration(list), { key, dir }, f.schoolId);
+          expect(filterInOrder(sorted, f)).toEqual(sortTable(filterCustomers(list, f), { key, dir }, f.schoolId));
+        }
+      }
+    }
   });
 
   it('pressing headers', () => {

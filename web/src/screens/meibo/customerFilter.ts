@@ -74,28 +74,43 @@ function searchableOf(record: CustomerRecord): Searchable {
   return entry;
 }
 
-// The register's list is replaced on every change, never changed in place: it
-// is put in registration order, with each record's search texts, once per
-// version, and every filter walks that plain array in order.
+// The register's list is replaced on every change, never changed in place, and
+// so is every sorted copy of it: each list gets its records' search texts once,
+// and a keystroke only walks that plain array.
 const searchIndexOf = new WeakMap<readonly CustomerRecord[], readonly Searchable[]>();
-function searchIndex(records: readonly CustomerRecord[]): readonly Searchable[] {
-  let index = searchIndexOf.get(records);
+function searchIndex(list: readonly CustomerRecord[]): readonly Searchable[] {
+  let index = searchIndexOf.get(list);
   if (!index) {
-    index = [...records].sort((a, b) => b.createdAt - a.createdAt).map(searchableOf);
-    searchIndexOf.set(records, index);
+    index = list.map(searchableOf);
+    searchIndexOf.set(list, index);
   }
   return index;
 }
 
-/** The records that pass, newest registration first. */
-export function filterCustomers(records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
+const registrationOrderOf = new WeakMap<readonly CustomerRecord[], readonly CustomerRecord[]>();
+/** The records newest registration first, the order every view starts from (worked out once per version). */
+export function byRegistration(records: readonly CustomerRecord[]): readonly CustomerRecord[] {
+  let ordered = registrationOrderOf.get(records);
+  if (!ordered) {
+    ordered = [...records].sort((a, b) => b.createdAt - a.createdAt);
+    registrationOrderOf.set(records, ordered);
+  }
+  return ordered;
+}
+
+/**
+ * The records of an ordered list that pass, in the list's order. Views sort
+ * once per version and order and filter that per keystroke: filtering keeps
+ * the order, so the result equals sorting the filtered records.
+ */
+export function filterInOrder(list: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] {
   const query = foldFullWidth(filter.query.trim().toLowerCase());
   const dateQuery = readDateQuery(query);
   // Dates are digits: a query without any never names one.
   const mayNameDate = /\d/.test(query);
   const byTags = filter.nikkan !== '' || filter.onlyKakuryoku;
   const passed: CustomerRecord[] = [];
-  for (const entry of searchIndex(records)) {
+  for (const entry of searchIndex(list)) {
     if (byTags) {
       const tags = schoolTagsOf(entry.record, filter.schoolId);
       if (filter.nikkan !== '' && tags.nikkan !== filter.nikkan) continue;
@@ -112,6 +127,10 @@ export function filterCustomers(records: readonly CustomerRecord[], filter: Cust
   }
   return passed;
 }
+
+/** The records that pass, newest registration first. */
+export const filterCustomers = (records: readonly CustomerRecord[], filter: CustomerFilter): CustomerRecord[] =>
+  filterInOrder(byRegistration(records), filter);
 
 // ---- Quick register ------------------------------------------------------------------
 

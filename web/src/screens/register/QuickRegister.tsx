@@ -2,7 +2,7 @@
 // cards, filtered and sorted on the page from the cached tags.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useMeibo, meiboStore } from '../../records/meiboStore';
-import { filterCustomers, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
+import { byRegistration, filterInOrder, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
 import { registerChart } from '../meibo/clientActions';
 import { inputClass, StemSelect } from '../meibo/FilterControls';
 import { useAppraisal } from '../shell/appraisalStore';
@@ -39,9 +39,11 @@ export function QuickRegister() {
 
   // The field shows each keystroke at once; the cards follow as soon as they are filtered.
   const shownQuery = useDeferredValue(query);
+  // Sorted once per version of the register and order; a keystroke only filters.
+  const ordered = useMemo(() => sortQuick(byRegistration(records), sort), [records, sort]);
   const shown = useMemo(
-    () => sortQuick(filterCustomers(records, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }), sort),
-    [records, shownQuery, nikkan, onlyKakuryoku, schoolId, sort],
+    () => filterInOrder(ordered, { query: shownQuery, nikkan, onlyKakuryoku, schoolId }),
+    [ordered, shownQuery, nikkan, onlyKakuryoku, schoolId],
   );
 
   // A changed filter or order starts again from the first page of cards.
