@@ -41,7 +41,14 @@ try {
   await page.evaluate(() => window.__clickProbe.samples.splice(0));
   const views = page.getByRole('tablist', { name: '運勢の期間切り替え' }).getByRole('tab');
   const switching = [];
-  for (let i = 0; i < ROUNDS; i++) switching.push(await timed(() => views.nth((i + 1) % 5).click()));
+  const perView = new Map();
+  for (let i = 0; i < ROUNDS; i++) {
+    const view = views.nth((i + 1) % 5);
+    const label = await view.textContent();
+    const sample = await timed(() => view.click());
+    switching.push(sample);
+    perView.set(label, [...(perView.get(label) ?? []), sample]);
+  }
 
   await views.nth(2).click();
   const area = page.getByTestId('hyakunen-scroll');
@@ -57,6 +64,7 @@ try {
   console.log(`  ${figures('calendar paging, click on ◀ ▶', pagingClick)}`);
   console.log(`  ${figures('calendar paging, Enter on ▶', pagingKey)}`);
   console.log(`  ${figures('fortune view switching, click', switching)}`);
+  for (const [label, samples] of perView) console.log(`    to ${label}: ${figures('', samples).replace(/^, /, '')}`);
   console.log(`  ${frameFigures('hundred-year table under the wheel, frame intervals', intervals)}`);
 } finally {
   await browser.close();

@@ -47,7 +47,7 @@ export async function realInput(desktop) {
   const input = {
     /** Clicks the middle of the first element matching `selector`. */
     async click(selector) {
-      await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); window.__clickAt = null;`, [selector]);
+      await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); window.__realInputAim = null;`, [selector]);
       // Panels drawn a frame later, or sized only once scrolled into view, can
       // still move the element: aim only once it stays put in the viewport
       // between two looks and is what the pointer would hit.
@@ -59,8 +59,8 @@ export async function realInput(desktop) {
            r = el.getBoundingClientRect();
          }
          const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
-         const steady = window.__clickAt === at.join();
-         window.__clickAt = at.join();
+         const steady = window.__realInputAim === at.join();
+         window.__realInputAim = at.join();
          const hit = document.elementFromPoint(at[0], at[1]);
          return steady && (!arguments[1] || (hit !== null && el.contains(hit))) ? at : null;`,
         { timeout: 3000 },

@@ -1,4 +1,5 @@
-import { Activity, memo, useMemo, useState, type ComponentType } from 'react';
+import { Activity, memo, startTransition, useDeferredValue, useEffect, useMemo, useState, type ComponentType } from 'react';
+import { whenIdle } from '../../platform/idle';
 import { todayInJapan } from '../../platform/clock';
 import { effectiveReportTheme, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
@@ -11,15 +12,23 @@ import { NenunView } from './NenunView';
 import { NichiunView } from './NichiunView';
 import type { FortuneViewProps } from './viewProps';
 
+interface FortuneView {
+  id: string;
+  label: string;
+  View: ComponentType<FortuneViewProps>;
+  /** Kept laid out while hidden: its long table would cost a fresh layout each time it is shown. */
+  keepLaidOut?: boolean;
+}
+
 /**
  * The views of the view bar, in order; the first is shown each time the tab
  * opens. Each is drawn once per chart and kept: a hidden view is rendered in
  * idle time, so that choosing it only shows what is already there.
  */
-const VIEWS: readonly { id: string; label: string; View: ComponentType<FortuneViewProps> }[] = [
+const VIEWS: readonly FortuneView[] = [
   { id: 'daiun', label: '大運', View: memo(DaiunView) },
   { id: 'nenun', label: '年運', View: memo(NenunView) },
-  { id: 'hyakunen', label: '100年運', View: memo(HyakunenView) },
+  { id: 'hyakunen', label: '100年運', View: memo(HyakunenView), keepLaidOut: true },
   { id: 'getsuun', label: '月運', View: memo(GetsuunView) },
   { id: 'nichiun', label: '日運', View: memo(NichiunView) },
 ];
@@ -53,13 +62,39 @@ export function UnseiTab({ bundle }: ChartTabProps) {
           </button>
         ))}
       </div>
-      {VIEWS.map((v) => (
-        <Activity key={v.id} mode={v.id === shown.id ? 'visible' : 'hidden'}>
-          <div role="tabpanel" aria-label={v.label}>
-            <v.View bundle={bundle} today={today} ageMode={ageMode} highlight={highlight} />
-          </div>
-        </Activity>
-      ))}
+      <div className="relative">
+        {VIEWS.map((v) => {
+          const props = { bundle, today, ageMode, highlight };
+          return v.keepLaidOut ? (
+            <LaidOutView key={v.id} view={v} shown={v.id === shown.id} props={props} />
+          ) : (
+            <Activity key={v.id} mode={v.id === shown.id ? 'visible' : 'hidden'}>
+              <div role="tabpanel" aria-label={v.label}>
+                <v.View {...props} />
+              </div>
+            </Activity>
+          );
+        })}
+      </div>
     </Card>
+  );
+}
+
+/**
+ * A view that stays laid out while hidden: invisible and out of the flow
+ * instead of not displayed, so that showing it is one paint rather than a
+ * fresh layout of every row. Hidden, it is first drawn when the page is idle
+ * and follows a new chart at low priority, as the other hidden views do.
+ */
+function LaidOutView({ view, shown, props }: { view: FortuneView; shown: boolean; props: FortuneViewProps }) {
+  const [drawn, setDrawn] = useState(shown);
+  const laterBundle = useDeferredValue(props.bundle);
+  useEffect(() => (drawn ? undefined : whenIdle(() => startTransition(() => setDrawn(true)), 1000, 100)), [drawn]);
+  if (!drawn && !shown) return null;
+  return (
+    <div role="tabpanel" aria-label={view.label} aria-hidden={!shown} inert={!shown}
+      className={shown ? '' : 'invisible absolute inset-x-0 top-0 h-0 overflow-hidden'}>
+      <view.View {...props} bundle={shown ? props.bundle : laterBundle} />
+    </div>
   );
 }
