@@ -73,6 +73,9 @@ try {
     for (let i = 0; i < ROUNDS; i++) times.push(await timed(() => input.click(VIEW(1 + ((i + 1) % 5)))));
     return times;
   });
+  const viewLabels = await desktop.execute(
+    `return [...document.querySelectorAll('[role="tablist"][aria-label="運勢の期間切り替え"] button')].map((b) => b.textContent);`,
+  );
 
   await input.click(VIEW(3));
   await input.click('[data-testid="hyakunen-scroll"] tbody tr:nth-child(3) td:nth-child(2)');
@@ -86,6 +89,10 @@ try {
   console.log(`  ${line('calendar paging, click on ◀ ▶', pagingClick)}`);
   console.log(`  ${line('calendar paging, Enter on ▶', pagingKey)}`);
   console.log(`  ${line('fortune view switching, click', switching)}`);
+  viewLabels.forEach((label, n) => {
+    const toView = switching.samples.filter((_, i) => (i + 1) % 5 === n);
+    console.log(`    to ${label}: ${figures('', toView).replace(/^, /, '')}`);
+  });
   console.log(`  ${frameFigures('hundred-year table under the wheel, frame intervals', intervals)}`);
   console.log(`  ${await repaintFloor(desktop)}`);
 } finally {
