@@ -47,27 +47,28 @@ export async function realInput(desktop) {
   const input = {
     /** Clicks the middle of the first element matching `selector`. */
     async click(selector) {
-      await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'center' }); window.__realInputAim = null;`, [selector]);
       // Panels drawn a frame later, or sized only once scrolled into view, can
-      // still move the element: aim only once it stays put in the viewport
-      // between two looks and is what the pointer would hit.
-      const aim = (mustHit) => desktop.waitFor(
+      // still move the element: aim once it stays put in the viewport across
+      // two frames.
+      const centre = await desktop.execute(
         `const el = document.querySelector(arguments[0]);
-         let r = el.getBoundingClientRect();
-         if (r.top + r.height / 2 < 0 || r.top + r.height / 2 > innerHeight) {
-           el.scrollIntoView({ block: 'center' });
-           r = el.getBoundingClientRect();
+         el.scrollIntoView({ block: 'center' });
+         const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+         let last = '';
+         for (let look = 0; look < 30; look++) {
+           let r = el.getBoundingClientRect();
+           if (r.top + r.height / 2 < 0 || r.top + r.height / 2 > innerHeight) {
+             el.scrollIntoView({ block: 'center' });
+             r = el.getBoundingClientRect();
+           }
+           const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+           if (at.join() === last) return at;
+           last = at.join();
+           await frames();
          }
-         const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
-         const steady = window.__realInputAim === at.join();
-         window.__realInputAim = at.join();
-         const hit = document.elementFromPoint(at[0], at[1]);
-         return steady && (!arguments[1] || (hit !== null && el.contains(hit))) ? at : null;`,
-        { timeout: 3000 },
-        [selector, mustHit],
+         return last.split(',').map(Number);`,
+        [selector],
       );
-      // An element drawn under another on purpose is clicked where it is.
-      const centre = await aim(true).catch(() => aim(false));
       const ups = await desktop.execute('return window.__mouseUps;');
       xdotool('mousemove', '--window', windowId, String(centre[0] + offset[0]), String(centre[1] + offset[1]));
       await sleep(30);
