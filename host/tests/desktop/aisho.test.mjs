@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { waitForPdf } from './printedPdf.mjs';
 import { realInput } from './realInput.mjs';
-import { startDesktop } from './webdriver.mjs';
+import { reloadWithSettings, startDesktop } from './webdriver.mjs';
 
 // The PDF and its page images stay for a person to look at.
 const outDir = process.env.HOSHIDO_REPORT_OUT || mkdtempSync(join(tmpdir(), 'hoshido-aisho-'));
@@ -238,14 +238,7 @@ const CORNER = { id: 'corner-aisho', target: 'aisho', title: 'CORNER TITLE', con
 
 test('a partner sharing pillars, every layout printed with default and with long texts: no sheet ends at the paper edge or holds only the footer', async () => {
   // A shared corner of the compatibility report, stored as the settings screen stores it.
-  await desktop.execute(
-    `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
-     localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, customSections: [arguments[0]] }, version: 0 }));
-     window.__beforeReload = true;
-     location.reload();`,
-    [CORNER],
-  );
-  await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[role="tablist"]') !== null;`);
+  await reloadWithSettings(desktop, { customSections: [CORNER] }, `return document.querySelector('[role="tablist"]') !== null;`);
   input = await realInput(desktop);
   await input.click(await buttonByText('相性診断'));
   await desktop.waitFor(`return document.querySelector('#aisho-year') !== null;`);

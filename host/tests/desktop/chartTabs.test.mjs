@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startDesktop } from './webdriver.mjs';
+import { reloadWithSettings, startDesktop } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const outDir = process.env.HOSHIDO_SCREENSHOT_OUT || mkdtempSync(join(tmpdir(), 'hoshido-tabs-'));
@@ -46,16 +46,10 @@ describe('chart tabs on screen', () => {
   for (const theme of ['light', 'dark']) {
     for (const zoom of [0.8, 1.3]) {
       test(`${theme} theme at ${Math.round(zoom * 100)} %`, async () => {
-        await desktop.execute(
-          `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
-           localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, appTheme: arguments[0], appZoom: arguments[1] }, version: 0 }));
-           window.leftBehind = true;
-           location.reload();`,
-          [theme, zoom],
-        );
-        // The old document answers until the reload replaces it; wait for the new one and its tab bar.
-        await desktop.waitFor(
-          `return !window.leftBehind && document.querySelector('[data-testid="figure-節年"]')?.textContent && document.querySelectorAll('[role="tab"]').length`,
+        await reloadWithSettings(
+          desktop,
+          { appTheme: theme, appZoom: zoom },
+          `return document.querySelector('[data-testid="figure-節年"]')?.textContent && document.querySelectorAll('[role="tab"]').length`,
         );
         for (const tab of TABS) {
           await desktop.execute(`[...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === arguments[0]).click();`, [tab.label]);

@@ -149,16 +149,32 @@ async function driverSession({ driverArgs = [], env = {}, capabilities, dataRoot
 
 /**
  * Merges `settings` into the page's stored settings and reloads the page,
- * resolving once the new document shows its chart (the old one answers until
- * the reload replaces it).
+ * resolving once the new document answers `ready` (by default: it shows its
+ * chart). The old document answers until the reload replaces it, and a poll
+ * that lands while it unloads fails with "no such frame": such polls are retried.
  */
-export async function reloadWithSettings(desktop, settings) {
+export async function reloadWithSettings(
+  desktop,
+  settings,
+  ready = `return document.querySelector('[data-testid="figure-節年"]')?.textContent`,
+) {
   await desktop.execute(
     `const stored = JSON.parse(localStorage.getItem('hoshido-fortune-v1') ?? '{"state":{}}');
      localStorage.setItem('hoshido-fortune-v1', JSON.stringify({ state: { ...stored.state, ...arguments[0] }, version: 0 }));
      window.__beforeReload = true;
-     location.reload();`,
+     setTimeout(() => location.reload(), 0);`,
     [settings],
   );
-  await desktop.waitFor(`return !window.__beforeReload && document.querySelector('[data-testid="figure-節年"]')?.textContent`, { timeout: 60000 });
+  const end = Date.now() + 60000;
+  for (;;) {
+    const value = await desktop
+      .execute(`if (window.__beforeReload) return false; ${ready}`)
+      .catch((err) => {
+        if (Date.now() > end) throw err;
+        return false;
+      });
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`the reloaded page did not answer: ${ready}`);
+    await sleep(100);
+  }
 }
