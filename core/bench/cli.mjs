@@ -8,7 +8,8 @@
 import { spawnSync } from 'node:child_process';
 
 const cli = process.argv[2] ?? new URL('../../build/bin/hoshido-cli', import.meta.url).pathname;
-const charts = Number(process.argv[3] ?? 200000);
+// Each answer is about 9 KB of JSON: 50,000 charts stay well inside one buffer.
+const charts = Number(process.argv[3] ?? 50000);
 
 function median(list) {
   const sorted = [...list].sort((a, b) => a - b);
@@ -58,7 +59,8 @@ for (let i = 0; i < charts; i++) {
 }
 const input = lines.join('\n') + '\n';
 const run = timed('taskset', ['-c', '0', cli, 'batch'], input);
-const answered = run.stdout.toString('utf8').split('\n').length - 1;
+let answered = 0;
+for (let at = run.stdout.indexOf(10); at !== -1; at = run.stdout.indexOf(10, at + 1)) answered += 1;
 const perSecond = (ms) => Math.round(answered / (ms / 1000));
 console.log(`batch on one core: ${answered} charts, ${(run.wall / 1000).toFixed(2)} s wall = ${perSecond(run.wall)} charts/s; ` +
   `${(run.cpu / 1000).toFixed(2)} s CPU = ${perSecond(run.cpu)} charts/s`);

@@ -41,6 +41,7 @@ export function UnseiTab({ bundle }: ChartTabProps) {
   // The same record while the day stays, so the kept views are not drawn again for nothing.
   const today = useMemo(() => ({ year: now.year, month: now.month, day: now.day }), [now.year, now.month, now.day]);
   const shown = VIEWS.find((v) => v.id === viewId) ?? VIEWS[0]!;
+  const props: FortuneViewProps = { bundle, today, ageMode, highlight };
 
   return (
     <Card heading="運勢（大運・年運・月運・日運）">
@@ -63,9 +64,8 @@ export function UnseiTab({ bundle }: ChartTabProps) {
         ))}
       </div>
       <div className="relative">
-        {VIEWS.map((v) => {
-          const props = { bundle, today, ageMode, highlight };
-          return v.keepLaidOut ? (
+        {VIEWS.map((v) =>
+          v.keepLaidOut ? (
             <LaidOutView key={v.id} view={v} shown={v.id === shown.id} props={props} />
           ) : (
             <Activity key={v.id} mode={v.id === shown.id ? 'visible' : 'hidden'}>
@@ -73,8 +73,8 @@ export function UnseiTab({ bundle }: ChartTabProps) {
                 <v.View {...props} />
               </div>
             </Activity>
-          );
-        })}
+          ),
+        )}
       </div>
     </Card>
   );
