@@ -8,6 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
+import { generatedClients } from '../../web/bench/lib/clients.mjs';
 import { startDesktop } from '../tests/desktop/webdriver.mjs';
 
 const COUNT = Number(process.env.REGISTER_CLIENTS ?? 10_000);
@@ -58,30 +59,17 @@ function tables() {
 
 /** One transaction inserting `count` clients with their tags cached, as the register stores them. */
 function clientsSql(count) {
-  const names = ['山田', '佐藤', 'Suzuki', 'たかはし', 'タナカ', '伊藤', 'watanabe', '中村'];
-  const stems = '甲乙丙丁戊己庚辛壬癸';
-  const pad = (n) => String(n).padStart(2, '0');
-  const text = (value) => `'${String(value).replaceAll("'", "''")}'`;
-  const rows = Array.from({ length: count }, (_, i) => {
-    const tags = { nikkan: stems[i % 10], kakuryoku: [] };
-    return `(${[
-      text(`bench-${i}`),
-      text(`${names[i % names.length]} ${i}`),
-      text(`${1930 + (i % 80)}-${pad(1 + (i % 12))}-${pad(1 + ((i * 7) % 28))}`),
-      i % 3 === 0 ? 'NULL' : text(`${pad(i % 24)}:${pad((i * 13) % 60)}`),
-      text(i % 2 ? 'male' : 'female'),
-      1_600_000_000_000 + i * 60_000,
-      text(tags.nikkan),
-      text('[]'),
-      text(JSON.stringify([`20${10 + (i % 15)}-${pad(1 + (i % 12))}-${pad(1 + (i % 28))}`])),
-      text(i % 5 === 0 ? `転職の相談 ${i}` : ''),
-      text(JSON.stringify({ 'takao-standard': tags })),
-      text('{}'),
-    ].join(', ')})`;
-  });
+  const text = (value) => (value === undefined ? 'NULL' : `'${String(value).replaceAll("'", "''")}'`);
+  const json = (value) => text(JSON.stringify(value));
+  const rows = generatedClients(count, { tags: 'takao-standard' }).map((c) =>
+    [
+      text(c.id), text(c.name), text(c.birthday), text(c.birthtime), text(c.gender), c.createdAt, text(c.nikkan),
+      json(c.kakuryoku), json(c.kanteiDates), text(c.memo), json(c.cachedTags), json({}),
+    ].join(', '),
+  );
   return `BEGIN;
 INSERT INTO customers (id, name, birthday, birthtime, gender, created_at, nikkan, kakuryoku, kantei_dates, memo, cached_tags, interp_overrides)
-VALUES ${rows.join(',\n')};
+VALUES ${rows.map((row) => `(${row})`).join(',\n')};
 COMMIT;
 `;
 }

@@ -6,6 +6,7 @@
 import { writeFileSync } from 'node:fs';
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
+import { generatedClients } from './lib/clients.mjs';
 
 const COUNT = Number(process.env.REGISTER_CLIENTS ?? 10_000);
 const KEYSTROKES = Number(process.env.REGISTER_KEYSTROKES ?? 200);
@@ -27,7 +28,7 @@ try {
 
   // Seed the object store from a page of the same origin that runs no app script.
   await page.goto(server.url + '/manifest.webmanifest');
-  await page.evaluate(async (count) => {
+  await page.evaluate(async (clients) => {
     const db = await new Promise((resolve, reject) => {
       const open = indexedDB.open('hoshido', 2);
       open.onupgradeneeded = () => {
@@ -39,29 +40,14 @@ try {
       open.onsuccess = () => resolve(open.result);
       open.onerror = () => reject(open.error);
     });
-    const names = ['山田', '佐藤', 'Suzuki', 'たかはし', 'タナカ', '伊藤', 'watanabe', '中村'];
-    const pad = (n) => String(n).padStart(2, '0');
     const tx = db.transaction('customers', 'readwrite');
-    for (let i = 0; i < count; i++) {
-      tx.objectStore('customers').put({
-        id: `bench-${i}`,
-        name: `${names[i % names.length]} ${i}`,
-        birthday: `${1930 + (i % 80)}-${pad(1 + (i % 12))}-${pad(1 + ((i * 7) % 28))}`,
-        birthtime: i % 3 === 0 ? undefined : `${pad(i % 24)}:${pad((i * 13) % 60)}`,
-        gender: i % 2 ? 'male' : 'female',
-        createdAt: 1_600_000_000_000 + i * 60_000,
-        nikkan: '甲',
-        kakuryoku: [],
-        kanteiDates: [`20${10 + (i % 15)}-${pad(1 + (i % 12))}-${pad(1 + (i % 28))}`],
-        memo: i % 5 === 0 ? `転職の相談 ${i}` : '',
-      });
-    }
+    for (const client of clients) tx.objectStore('customers').put(client);
     await new Promise((resolve, reject) => {
       tx.oncomplete = resolve;
       tx.onerror = () => reject(tx.error);
     });
     db.close();
-  }, COUNT);
+  }, generatedClients(COUNT));
 
   await page.goto(server.url + '/kantei');
   await page.getByRole('tab', { name: '名簿', exact: true }).click();

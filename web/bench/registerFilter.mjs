@@ -5,6 +5,7 @@
 // V8 through Vite's module loader; register.mjs measures the same keystrokes
 // up to the painted rows in Chromium. Prints figures; never part of the tests.
 import { createServer } from 'vite';
+import { generatedClients } from './lib/clients.mjs';
 
 const COUNT = Number(process.env.REGISTER_CLIENTS ?? 10_000);
 const KEYSTROKES = Number(process.env.REGISTER_KEYSTROKES ?? 2_000);
@@ -16,7 +17,7 @@ try {
     '/src/screens/meibo/customerFilter.ts',
   );
   const school = 'takao-standard';
-  const records = generatedClients(COUNT, school);
+  const records = generatedClients(COUNT, { tags: school });
 
   const figures = (times) => {
     const sorted = [...times].sort((a, b) => a - b);
@@ -61,22 +62,3 @@ try {
   await vite.close();
 }
 
-/** Clients as the register holds them after the tag upgrade: tags under one school. */
-function generatedClients(count, schoolId) {
-  const names = ['山田', '佐藤', 'Suzuki', 'たかはし', 'タナカ', '伊藤', 'watanabe', '中村'];
-  const stems = '甲乙丙丁戊己庚辛壬癸';
-  const pad = (n) => String(n).padStart(2, '0');
-  return Array.from({ length: count }, (_, i) => ({
-    id: `bench-${i}`,
-    name: `${names[i % names.length]} ${i}`,
-    birthday: `${1930 + (i % 80)}-${pad(1 + (i % 12))}-${pad(1 + ((i * 7) % 28))}`,
-    birthtime: i % 3 === 0 ? undefined : `${pad(i % 24)}:${pad((i * 13) % 60)}`,
-    gender: i % 2 ? 'male' : 'female',
-    createdAt: 1_600_000_000_000 + i * 60_000,
-    nikkan: stems[i % 10],
-    kakuryoku: i % 4 === 0 ? ['一気格'] : [],
-    cachedTags: { [schoolId]: { nikkan: stems[i % 10], kakuryoku: i % 4 === 0 ? ['一気格'] : [] } },
-    kanteiDates: [`20${10 + (i % 15)}-${pad(1 + (i % 12))}-${pad(1 + (i % 28))}`],
-    memo: i % 5 === 0 ? `転職の相談 ${i}` : '',
-  }));
-}
