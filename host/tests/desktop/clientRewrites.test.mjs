@@ -33,6 +33,7 @@ async function open() {
 async function registerAndOpen(input, name) {
   await input.click('input[aria-label="登録名"]');
   await input.type(name);
+  await arrived('input[aria-label="登録名"]', name);
   await desktop.execute(`[...document.querySelectorAll('button')].find((b) => b.textContent.includes('この命式を名簿に登録')).scrollIntoView({ block: 'center' });`);
   await input.click('button.bg-indigo-600.px-3');
   await desktop.waitFor(`return document.querySelector(arguments[0]);`, {}, [cardOf(name)]);
