@@ -43,15 +43,20 @@ describe('fortune, calendar and compatibility tabs', () => {
     writeFileSync(join(shots, `${name}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
   };
 
-  /** Milliseconds from a real click to the frame after the page has redrawn. */
+  /**
+   * Milliseconds from a real click reaching the page to the frame after the
+   * page has redrawn. WebKitGTK's event time stamps run ahead of
+   * performance.now() by a varying amount, so the page's own clock is read.
+   */
   const timedClick = async (selector) => {
     await desktop.execute(`window.__clickAt = null; window.__painted = null;
-      document.addEventListener('click', (e) => {
-        window.__clickAt = e.timeStamp;
+      document.addEventListener('click', () => {
+        window.__clickAt = performance.now();
         requestAnimationFrame(() => requestAnimationFrame(() => { window.__painted = performance.now(); }));
       }, { capture: true, once: true });`);
     await input.click(selector);
-    return desktop.waitFor(`return window.__painted && window.__painted - window.__clickAt;`);
+    const [ms] = await desktop.waitFor(`return window.__painted !== null && [window.__painted - window.__clickAt];`);
+    return ms;
   };
 
   for (const theme of ['dark', 'light']) {

@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { settingsStore } from '../records/settingsStore';
+import { prepareStorage } from '../records/storage';
 import { loadTextVault, startupMark } from '../texts/textVault';
 import { RootLayout } from './RootLayout';
 import { RouteView, routeOf } from './routes';
@@ -15,6 +16,8 @@ if (root) {
   void settingsStore.getState();
   // The core and the text data start loading before the first render.
   void loadTextVault();
+  // So is the register's database; the register itself is read behind the first screen.
+  prepareStorage();
   createRoot(root).render(
     <StrictMode>
       <RootLayout>

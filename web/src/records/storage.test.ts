@@ -220,6 +220,22 @@ describe('backend choice', () => {
     expect(String(warn.mock.calls[0]?.[1])).toContain('SQLite が壊れています');
   });
 
+  it('reads the register once at start: the first load takes the choice’s reading, unless a write came between', async () => {
+    db.run(TEN_COLUMN_TABLE);
+    db.run("INSERT INTO customers (id, name, birthday, gender, created_at, nikkan) VALUES ('a', 'A', '1985-04-12', 'female', 1, '甲')");
+    const selects = () => sqlStatements(bridge).filter((s) => s.query.startsWith('SELECT id, name')).length;
+
+    const first = await loadPage();
+    expect((await first.storage.getAllCustomers()).map((r) => r.id)).toEqual(['a']);
+    expect(selects()).toBe(1);
+    expect((await first.storage.getAllCustomers()).map((r) => r.id)).toEqual(['a']);
+    expect(selects()).toBe(2);
+
+    const second = await loadPage();
+    await second.storage.putCustomer(record('b'));
+    expect((await second.storage.getAllCustomers()).map((r) => r.id).sort()).toEqual(['a', 'b']);
+  });
+
   it('uses the object store outside the desktop shell without touching SQL', async () => {
     const { storage, objectStore } = await loadPage(false);
     await storage.putCustomer(record('w'));

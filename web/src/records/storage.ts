@@ -9,11 +9,16 @@ import type { StorageBackend, TextMap } from './storageBackend';
 
 export type { StorageBackend, TextMap } from './storageBackend';
 
+// The choice reads the whole register to know that SQLite works; the first
+// load takes that reading rather than reading the register a second time,
+// unless a client has been written or deleted since.
+let probed: CustomerRecord[] | undefined;
+
 async function chooseBackend(): Promise<StorageBackend> {
   if (!isDesktop()) return objectStoreBackend;
   try {
     await openDatabase();
-    await sqliteBackend.getAllCustomers();
+    probed = await sqliteBackend.getAllCustomers();
     return sqliteBackend;
   } catch (err) {
     console.warn('[storage] SQLite の初期化に失敗したため IndexedDB へフォールバックします:', err);
@@ -23,6 +28,16 @@ async function chooseBackend(): Promise<StorageBackend> {
 
 let chosen: Promise<StorageBackend> | undefined;
 
+/**
+ * Opens and prepares the database ahead of the register's first read: a
+ * handful of round trips through the shell, done while the page starts
+ * rather than behind the first screen's work. A failure here is retried by
+ * the backend choice.
+ */
+export function prepareStorage(): void {
+  if (isDesktop()) openDatabase().catch(() => undefined);
+}
+
 /** The backend for the life of the page; every caller awaits the same choice. */
 export function storageBackend(): Promise<StorageBackend> {
   chosen ??= chooseBackend();
@@ -30,20 +45,25 @@ export function storageBackend(): Promise<StorageBackend> {
 }
 
 export async function getAllCustomers(): Promise<CustomerRecord[]> {
-  return (await storageBackend()).getAllCustomers();
+  const backend = await storageBackend();
+  const reading = probed;
+  probed = undefined;
+  return reading ?? backend.getAllCustomers();
 }
 
-export async function putCustomer(record: CustomerRecord): Promise<void> {
-  return (await storageBackend()).putCustomer(record);
+/** A write to the register: the choice's reading no longer holds once one begins. */
+async function customerWrite(write: (backend: StorageBackend) => Promise<void>): Promise<void> {
+  const backend = await storageBackend();
+  probed = undefined;
+  return write(backend);
 }
 
-export async function putCustomers(records: readonly CustomerRecord[]): Promise<void> {
-  return (await storageBackend()).putCustomers(records);
-}
+export const putCustomer = (record: CustomerRecord): Promise<void> => customerWrite((b) => b.putCustomer(record));
 
-export async function deleteCustomer(id: string): Promise<void> {
-  return (await storageBackend()).deleteCustomer(id);
-}
+export const putCustomers = (records: readonly CustomerRecord[]): Promise<void> =>
+  customerWrite((b) => b.putCustomers(records));
+
+export const deleteCustomer = (id: string): Promise<void> => customerWrite((b) => b.deleteCustomer(id));
 
 export async function getAllTexts(): Promise<TextMap> {
   return (await storageBackend()).getAllTexts();
