@@ -27,7 +27,14 @@ export async function realInput(desktop) {
   await desktop.execute(`window.__pointerSeen = null;
     window.__mouseUps = 0;
     document.addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; });
-    document.addEventListener('mouseup', () => { window.__mouseUps += 1; }, true);`);
+    document.addEventListener('mouseup', () => { window.__mouseUps += 1; }, true);
+    document.addEventListener('mousedown', (e) => {
+      const target = document.querySelector('[data-click-target]');
+      if (!target) return;
+      window.__downOnTarget = target.contains(e.target);
+      const r = target.getBoundingClientRect();
+      window.__downMiss = \`at \${e.clientX},\${e.clientY} on <\${e.target.localName}>, the element now at \${Math.round(r.left)},\${Math.round(r.top)}\`;
+    }, true);`);
   const probe = [300, 300];
   let seen = null;
   for (let i = 0; i < 20 && !seen; i++) {
@@ -44,38 +51,61 @@ export async function realInput(desktop) {
   offset[0] = probe[0] - last[0];
   offset[1] = probe[1] - last[1];
 
-  const input = {
-    /** Clicks the middle of the first element matching `selector`. */
-    async click(selector) {
-      // Panels drawn a frame later, or sized only once scrolled into view, can
-      // still move the element: aim once it stays put in the viewport across
-      // two frames.
-      const centre = await desktop.execute(
-        `const el = document.querySelector(arguments[0]);
-         el.scrollIntoView({ block: 'center' });
-         const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-         let last = '';
-         for (let look = 0; look < 30; look++) {
-           let r = el.getBoundingClientRect();
-           if (r.top + r.height / 2 < 0 || r.top + r.height / 2 > innerHeight) {
-             el.scrollIntoView({ block: 'center' });
-             r = el.getBoundingClientRect();
-           }
-           const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
-           if (at.join() === last) return at;
-           last = at.join();
-           await frames();
+  /**
+   * Where to click the element: its middle once that stays put in the
+   * viewport across two frames with the page's fonts loaded (panels drawn a
+   * frame later, or sized only once scrolled into view, can still move it),
+   * and whether the element itself is what a click there meets.
+   */
+  const aim = (selector) =>
+    desktop.execute(
+      `const el = document.querySelector(arguments[0]);
+       el.setAttribute('data-click-target', '');
+       el.scrollIntoView({ block: 'center' });
+       await document.fonts.ready;
+       const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+       const meets = ([x, y]) => el.contains(document.elementFromPoint(x, y));
+       let last = '';
+       for (let look = 0; look < 30; look++) {
+         let r = el.getBoundingClientRect();
+         if (r.top + r.height / 2 < 0 || r.top + r.height / 2 > innerHeight) {
+           el.scrollIntoView({ block: 'center' });
+           r = el.getBoundingClientRect();
          }
-         return last.split(',').map(Number);`,
-        [selector],
-      );
-      const ups = await desktop.execute('return window.__mouseUps;');
-      xdotool('mousemove', '--window', windowId, String(centre[0] + offset[0]), String(centre[1] + offset[1]));
-      await sleep(30);
-      xdotool('click', '1');
-      // Mouse and key events take different paths into the web view: let the
-      // click land before anything is typed, as it does for a person.
-      await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 3000 }, [ups]);
+         const at = [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+         if (at.join() === last && meets(at)) return { at, hit: true };
+         last = at.join();
+         await frames();
+       }
+       const at = last.split(',').map(Number);
+       return { at, hit: meets(at) };`,
+      [selector],
+    );
+
+  const input = {
+    /**
+     * Clicks the middle of the first element matching `selector`. A click that
+     * lands beside it (the page moved between aiming and clicking, say when a
+     * font arrives late on a loaded machine) is aimed and made again.
+     */
+    async click(selector) {
+      for (let attempt = 1; ; attempt++) {
+        const { at, hit } = await aim(selector);
+        const ups = await desktop.execute('window.__downOnTarget = null; return window.__mouseUps;');
+        xdotool('mousemove', '--window', windowId, String(at[0] + offset[0]), String(at[1] + offset[1]));
+        await sleep(30);
+        xdotool('click', '1');
+        // Mouse and key events take different paths into the web view: let the
+        // click land before anything is typed, as it does for a person.
+        await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 3000 }, [ups]);
+        const landed = await desktop.execute(
+          `document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));
+           return window.__downOnTarget;`,
+        );
+        if (landed !== false || !hit || attempt === 3) return;
+        const miss = await desktop.execute('return window.__downMiss;');
+        process.stderr.write(`realInput: the click meant for ${selector} landed ${miss} (aimed at ${at}); aiming again\n`);
+      }
     },
     /** Types text as key presses into whatever has the keyboard focus. */
     async type(text) {
