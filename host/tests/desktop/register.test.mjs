@@ -82,7 +82,7 @@ test('register the chart, restart, find the client in both views and open it bou
   await input.click('footer');
   assert.equal(await desktop.execute(`return document.querySelector('#kantei-name').value;`), 'Yamada Hanako');
   await input.click(await mark('button', '＋ この命式を名簿に登録', 'register'));
-  await desktop.waitFor(`return document.body.textContent.includes('名簿に登録しました。');`);
+  await desktop.waitFor(`return [...document.querySelectorAll('[role="status"]')].some((s) => s.textContent === '名簿に登録しました。');`);
   await screenshot('quick-register');
   assert.equal(sqlite('SELECT name || "|" || birthday FROM customers'), 'Yamada Hanako|1985-06-15');
   assert.equal(sqlite(`SELECT json_array_length(kantei_dates) FROM customers`), '1');

@@ -9,6 +9,7 @@ import { useAppraisal } from '../shell/appraisalStore';
 import { CustomerCard } from './CustomerCard';
 
 export const REGISTERED_NOTICE_MS = 2500;
+const REGISTERED_NOTICE = '名簿に登録しました。';
 // Cards are drawn a page at a time as the list scrolls, so a register of
 // thousands stays quick to filter.
 const CARD_PAGE = 12;
@@ -56,7 +57,7 @@ export function QuickRegister() {
     if (!(await registerChart(boxName))) return;
     if (meiboStore.getState().error !== null) return;
     setBoxName('');
-    setNotice('名簿に登録しました。');
+    setNotice(REGISTERED_NOTICE);
     clearTimeout(noticeTimer.current);
     noticeTimer.current = setTimeout(() => setNotice(''), REGISTERED_NOTICE_MS);
   };
@@ -73,12 +74,15 @@ export function QuickRegister() {
           ＋ この命式を名簿に登録
         </button>
         <span className="text-sm text-stone-500">{`${records.length}件`}</span>
+        {/* Beside the button, in a place kept for it: showing and hiding the
+            notice must not move anything under the appraiser's pointer. */}
+        <span className="grid text-sm">
+          <span aria-hidden="true" className="invisible col-start-1 row-start-1 px-3 py-1.5">{REGISTERED_NOTICE}</span>
+          <span role="status" className={`col-start-1 row-start-1 ${notice === '' ? '' : 'rounded-lg bg-emerald-50 px-3 py-1.5 text-emerald-800 dark:bg-emerald-950 dark:text-emerald-200'}`}>
+            {notice}
+          </span>
+        </span>
       </div>
-      {notice !== '' && (
-        <p role="status" className="rounded-lg bg-emerald-50 px-3 py-2 text-sm text-emerald-800 dark:bg-emerald-950 dark:text-emerald-200">
-          {notice}
-        </p>
-      )}
       {error !== null && (
         <p role="alert" className="rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300">
           {error}
