@@ -25,6 +25,21 @@ describe('desktop program', () => {
     assert.equal(dayPillar, '辛亥');
   });
 
+  test("draws the program's texts in its own faces, and a name's other characters from the subsets", async () => {
+    const loaded = (family) =>
+      desktop.execute('return [...document.fonts].filter((f) => f.family.includes(arguments[0]) && f.status === "loaded").length;', [family]);
+    await desktop.waitFor(`return document.fonts.status === 'loaded' && [...document.fonts].some((f) => f.family === 'HOSHIDO Sans' && f.status === 'loaded');`);
+    // A subset loaded for a character the program's faces hold would mean
+    // overlapping ranges, or texts changed without rerunning tools/fonts/faces.py.
+    assert.equal(await loaded('Noto Sans JP'), 0, 'no Noto Sans subset for the chart and its texts');
+    assert.equal(await loaded('Noto Serif JP'), 0, 'no Noto Serif subset for the chart and its texts');
+    await desktop.execute(`const name = document.createElement('p');
+      name.style.fontFamily = 'var(--font-sans-jp)';
+      name.textContent = '髙橋 𠮷野';
+      document.body.append(name);`);
+    await desktop.waitFor(`return [...document.fonts].some((f) => f.family === 'Noto Sans JP Variable' && f.status === 'loaded');`);
+  });
+
   test('a host call round-trips through the bridge', async () => {
     assert.equal(await desktop.execute(`return window.__HOSHIDO__.invoke('app.version', {})`), '0.1.0');
   });

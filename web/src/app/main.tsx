@@ -5,7 +5,7 @@ import { prepareStorage } from '../records/storage';
 import { loadTextVault, startupMark } from '../texts/textVault';
 import { RootLayout } from './RootLayout';
 import { RouteView, routeOf } from './routes';
-import './fonts';
+import { loadProgramFaces } from './fonts';
 import './styles.css';
 
 startupMark('script-running');
@@ -16,6 +16,7 @@ if (root) {
   void settingsStore.getState();
   // The core and the text data start loading before the first render.
   void loadTextVault();
+  loadProgramFaces();
   // So is the register's database; the register itself is read behind the first screen.
   prepareStorage();
   createRoot(root).render(
