@@ -127,11 +127,20 @@ def write(source, points, out, font_number=0):
     return set(font.getBestCmap())
 
 
-if '--screen-only' not in sys.argv:
-    points = japanese_set() - {ord(c) for c in MARKS}
-    write(NOTO.format('Serif', 'Regular'), points, REPORT / 'report-serif-400.woff2')
-    write(NOTO.format('Serif', 'Bold'), points, REPORT / 'report-serif-700.woff2')
-    write(DEJAVU, {ord(c) for c in MARKS}, REPORT / 'report-marks.woff2')
+def face_rule(family, weight, held, file, display):
+    weight_line = f'\n  font-weight: {weight};' if weight else ''
+    return f"""@font-face {{
+  font-family: '{family}';{weight_line}
+  font-display: {display};
+  unicode-range: {ranges(held)};
+  src: url('./{file}') format('woff2');
+}}"""
+
+
+def write_css(folder, comment, rules):
+    (folder / 'faces.css').write_text(f'/* Written by tools/fonts/faces.py: {comment} */\n' + '\n'.join(rules) + '\n',
+                                      encoding='utf-8')
+
 
 # Each face's unicode-range is what it holds, so that a character it lacks
 # (an emoji of a label) goes straight to the next face.
@@ -143,15 +152,23 @@ for family, name in (('Sans', 'HOSHIDO Sans'), ('Serif', 'HOSHIDO Serif')):
         file = f'screen-{family.lower()}-{weight}.woff2'
         held = write(NOTO.format(family, cut), points, SCREEN / file)
         held_by_all &= held
-        faces.append(f"""@font-face {{
-  font-family: '{name}';
-  font-weight: {weight};
-  font-display: swap;
-  unicode-range: {ranges(held)};
-  src: url('./{file}') format('woff2');
-}}""")
+        faces.append(face_rule(name, weight, held, file, 'swap'))
     faces += rest_faces(f'@fontsource-variable/noto-{family.lower()}-jp', held_by_all)
-(SCREEN / 'faces.css').write_text(
-    "/* Written by tools/fonts/faces.py: the screens' faces for the program's own characters,\n"
-    "   then the variable Noto faces for every other character. */\n"
-    + '\n'.join(faces) + '\n', encoding='utf-8')
+    if family == 'Serif':
+        serif_held = held_by_all
+write_css(SCREEN, "the screens' faces for the program's own characters,\n"
+          "   then the variable Noto faces for every other character.", faces)
+
+# The report prints the program's own characters in the screens' serif faces
+# above, already loaded when it prints; its own faces hold the rest of code
+# page 932, loaded only for a report that shows one of them (a client's name).
+if '--screen-only' not in sys.argv:
+    points = japanese_set() - {ord(c) for c in MARKS} - serif_held
+    rules = []
+    for weight, cut in ((400, 'Regular'), (700, 'Bold')):
+        file = f'report-serif-{weight}.woff2'
+        held = write(NOTO.format('Serif', cut), points, REPORT / file)
+        rules.append(face_rule('HOSHIDO Report Serif', weight, held, file, 'block'))
+    marks = write(DEJAVU, {ord(c) for c in MARKS}, REPORT / 'report-marks.woff2')
+    rules.append(face_rule('HOSHIDO Report Marks', None, marks, 'report-marks.woff2', 'block'))
+    write_css(REPORT, "the report's faces.", rules)

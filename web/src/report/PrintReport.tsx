@@ -16,11 +16,11 @@ import { BaseLeaf } from './BaseLeaf';
 import { EnergyLeaf } from './EnergyLeaf';
 import type { ReportContext } from './reportContext';
 import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
-import { loadReportFacesWhenIdle } from './printAction';
 import { applyThemeMarker } from './reportTheme';
 import { useSettledValue } from './settledBundle';
 import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
 import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
+import './fonts/faces.css';
 import './report.css';
 
 export function PrintReport() {
@@ -29,7 +29,6 @@ export function PrintReport() {
   const theme = useSettings((s) => effectiveReportTheme(s));
   useEffect(() => applyThemeMarker(theme), [theme]);
   useEffect(() => () => applyThemeMarker('default'), []);
-  useEffect(loadReportFacesWhenIdle, []);
   return (
     <div id="print-report-root" data-theme={theme} aria-hidden="true">
       {bundle && <Report bundle={bundle} />}

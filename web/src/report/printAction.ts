@@ -2,8 +2,6 @@
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
 import { invoke, isDesktop } from '../platform/bridge';
-import { whenIdle } from '../platform/idle';
-import { meiboStore, type MeiboState } from '../records/meiboStore';
 import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { joinParagraphs, splitParagraphs } from './flowLines';
@@ -15,10 +13,13 @@ export const NO_CHART_NOTICE =
 export const PRINT_DELAY_MS = 300;
 export const RESTORE_DELAY_MS = 1000;
 const PREPARING_CLASS = 'report-preparing';
-/** The report's own faces (report.css) as `document.fonts.load` names them, with text they cover. */
+/**
+ * The faces every report uses (report.css) as `document.fonts.load` names them,
+ * with text they cover; the faces of other characters load when laid out.
+ */
 const REPORT_FACES = [
-  ['400 12px "HOSHIDO Report Serif"', '鑑定'],
-  ['700 12px "HOSHIDO Report Serif"', '鑑定'],
+  ['400 12px "HOSHIDO Serif"', '鑑定'],
+  ['700 12px "HOSHIDO Serif"', '鑑定'],
   ['12px "HOSHIDO Report Marks"', '✦✧'],
 ] as const;
 
@@ -39,40 +40,6 @@ export async function loadReportFaces(): Promise<void> {
   await Promise.all(
     REPORT_FACES.map(([face, text]) => document.fonts.load(face, text).catch(() => undefined)),
   );
-}
-
-/** Whether the register is still loading or upgrading its tags in slices. */
-const registerBusy = ({ status, migrating }: MeiboState) =>
-  status === 'idle' || status === 'loading' || migrating !== null;
-
-/**
- * Loads the report's faces once the page is idle after start-up, so that the
- * first print does not wait for them. Decoding them is one long task, so it
- * also waits for the register's background work, which runs in short slices.
- * Returns a function that cancels it.
- */
-export function loadReportFacesWhenIdle(): () => void {
-  let cancelIdle = () => {};
-  let unsubscribe = () => {};
-  const attempt = () => {
-    cancelIdle = whenIdle(
-      () => {
-        if (!registerBusy(meiboStore.getState())) return void loadReportFaces();
-        unsubscribe = meiboStore.subscribe((state) => {
-          if (registerBusy(state)) return;
-          unsubscribe();
-          attempt();
-        });
-      },
-      5000,
-      1000,
-    );
-  };
-  attempt();
-  return () => {
-    cancelIdle();
-    unsubscribe();
-  };
 }
 
 /**
