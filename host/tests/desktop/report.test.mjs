@@ -186,18 +186,23 @@ describe('appraisal report on paper', () => {
     }
   });
 
+  // A name's character outside the program's texts (髙) prints from the
+  // report's own static face as well: every face but the marks' is drawn as
+  // Type 3 glyphs, none embedded whole.
   test('(e) a chapter of 4,000 characters flows over sheets in the smallest type', async () => {
     const long = Array.from({ length: 20 }, (_, i) => `第${i + 1}段落。` + 'あいうえおかきくけこ'.repeat(20)).join('\n');
     const run = await printReport('e-long', {
       settings: { customSections: [{ id: 'long', target: 'kantei', title: '長いコーナー', content: long, isEnabled: true }] },
-      input: { 'kantei-name': '<b>' + '長'.repeat(96) },
+      input: { 'kantei-name': '<b>' + '長'.repeat(95) + '髙' },
     });
     const doc = readPdf(run.pdf);
     assertA4(doc);
     assert.match(doc.text, /長いコーナー/);
     assert.match(doc.text, /第20段落。/);
     assertTextInsideMargins(run.pdf);
-    assert.match(doc.text.replace(/\s+/g, ''), /氏名：<b>長+様/);
+    assert.match(doc.text.replace(/\s+/g, ''), /氏名：<b>長+髙様/);
+    const fonts = poppler('pdffonts', run.pdf).split('\n').slice(2).filter((l) => l.trim() !== '');
+    assert.deepEqual(fonts.filter((l) => !/Type 3/.test(l) && !/DejaVuSans/.test(l)), []);
   });
 
   // The calendar leaf shows the current month, which the calendar reaches
