@@ -31,6 +31,10 @@ import pathlib
 import re
 import sys
 
+# The same inputs give the same files: the faces' time stamp is fixed, so
+# rerunning the script leaves unchanged faces unchanged.
+os.environ.setdefault('SOURCE_DATE_EPOCH', '1735689600')  # 2025-01-01
+
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
@@ -146,6 +150,7 @@ def write_css(folder, comment, rules):
 # (an emoji of a label) goes straight to the next face.
 points = program_set()
 faces = []
+held_by_family = {}
 for family, name in (('Sans', 'HOSHIDO Sans'), ('Serif', 'HOSHIDO Serif')):
     held_by_all = set(points)
     for weight, cut in ((400, 'Regular'), (700, 'Bold')):
@@ -154,8 +159,7 @@ for family, name in (('Sans', 'HOSHIDO Sans'), ('Serif', 'HOSHIDO Serif')):
         held_by_all &= held
         faces.append(face_rule(name, weight, held, file, 'swap'))
     faces += rest_faces(f'@fontsource-variable/noto-{family.lower()}-jp', held_by_all)
-    if family == 'Serif':
-        serif_held = held_by_all
+    held_by_family[family] = held_by_all
 write_css(SCREEN, "the screens' faces for the program's own characters,\n"
           "   then the variable Noto faces for every other character.", faces)
 
@@ -163,7 +167,7 @@ write_css(SCREEN, "the screens' faces for the program's own characters,\n"
 # above, already loaded when it prints; its own faces hold the rest of code
 # page 932, loaded only for a report that shows one of them (a client's name).
 if '--screen-only' not in sys.argv:
-    points = japanese_set() - {ord(c) for c in MARKS} - serif_held
+    points = japanese_set() - {ord(c) for c in MARKS} - held_by_family['Serif']
     rules = []
     for weight, cut in ((400, 'Regular'), (700, 'Bold')):
         file = f'report-serif-{weight}.woff2'
