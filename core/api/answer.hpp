@@ -13,10 +13,13 @@
 
 namespace hoshido::api {
 
+// Room reserved for an answer: a chart with its texts fits.
+inline constexpr std::size_t kAnswerCapacity = 16 * 1024;
+
 // A record as JSON text.
 template <class T>
 std::string textOf(const T& record) {
-  engine::JsonTextWriter w;
+  engine::JsonTextWriter w(kAnswerCapacity);
   engine::put(w, record);
   return w.take();
 }
@@ -24,7 +27,7 @@ std::string textOf(const T& record) {
 // {key: record} as JSON text.
 template <class T>
 std::string answerText(std::string_view key, const T& record) {
-  engine::JsonTextWriter w;
+  engine::JsonTextWriter w(kAnswerCapacity);
   w.beginObject();
   engine::member(w, key, record);
   w.endObject();

@@ -1,5 +1,7 @@
 #include "engine/json_text_writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -42,40 +44,82 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return length;
 }
 
-// Whether none of eight bytes needs a look: no control character, quote,
-// backslash or byte of 0x80 and above (the usual test for a zero byte,
-// applied to the byte values shifted so the wanted ones become zero).
-bool plainWord(std::uint64_t v) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const std::uint64_t quote = v ^ (kOnes * '"');
-  const std::uint64_t backslash = v ^ (kOnes * '\\');
-  const std::uint64_t any = (v - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes);
-  return ((any & ~v) | v) & kHighs ? false : true;
+// The most an escape writes for one byte read ("\u00xx").
+constexpr std::size_t kMostPerByte = 6;
+
+// What each byte value asks of the writer: 0 copy it, 1 escape it, 2 check
+// the UTF-8 sequence it starts (or reject it as a stray continuation byte).
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 1;
+  table['"'] = table['\\'] = 1;
+  for (int c = 0x80; c < 0x100; ++c) table[c] = 2;
+  return table;
+}();
+
+// Writes the escape of a quote, a backslash or a control character at `out`;
+// answers the end of what it wrote.
+char* escape(unsigned char c, char* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto put = [&out](std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  switch (c) {
+    case '"': put("\\\""); break;
+    case '\\': put("\\\\"); break;
+    case '\b': put("\\b"); break;
+    case '\f': put("\\f"); break;
+    case '\n': put("\\n"); break;
+    case '\r': put("\\r"); break;
+    case '\t': put("\\t"); break;
+    default:
+      put("\\u00");
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 0xF];
+  }
+  return out;
 }
 
 }  // namespace
 
+void JsonTextWriter::grow(std::size_t n) {
+  const std::size_t capacity = std::max({capacity_ * 2, size_ + n, std::size_t{256}});
+  std::unique_ptr<char[]> buffer(new char[capacity]);  // left uninitialised: written before read
+  if (size_ != 0) std::memcpy(buffer.get(), buffer_.get(), size_);
+  buffer_ = std::move(buffer);
+  capacity_ = capacity;
+}
+
 void JsonTextWriter::key(std::string_view k) {
-  separate();
-  quoted(k);
-  out_ += ':';
+  char* out = room(k.size() * kMostPerByte + 4);
+  if (needsComma_) *out++ = ',';
+  out = quoted(k, out);
+  *out++ = ':';
+  size_ = static_cast<std::size_t>(out - buffer_.get());
   needsComma_ = false;
 }
 
 void JsonTextWriter::string(std::string_view s) {
-  separate();
-  quoted(s);
+  char* out = room(s.size() * kMostPerByte + 3);
+  if (needsComma_) *out++ = ',';
+  out = quoted(s, out);
+  size_ = static_cast<std::size_t>(out - buffer_.get());
   needsComma_ = true;
 }
 
 void JsonTextWriter::integer(std::int64_t i) {
-  char buf[24];
-  scalar(std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, i).ptr - buf)));
+  char* out = room(24);
+  if (needsComma_) *out++ = ',';
+  size_ = static_cast<std::size_t>(std::to_chars(out, out + 21, i).ptr - buffer_.get());
+  needsComma_ = true;
 }
 
 void JsonTextWriter::unsignedInteger(std::uint64_t u) {
-  char buf[24];
-  scalar(std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, u).ptr - buf)));
+  char* out = room(24);
+  if (needsComma_) *out++ = ',';
+  size_ = static_cast<std::size_t>(std::to_chars(out, out + 21, u).ptr - buffer_.get());
+  needsComma_ = true;
 }
 
 // nlohmann's own shortest round-trip form (with ".0" on whole numbers), and
@@ -90,52 +134,31 @@ void JsonTextWriter::number(double d) {
 // Escapes as nlohmann's dump does without ensure_ascii: quote, backslash and
 // control characters escaped (the short forms where JSON has them, else
 // \u00xx in lower case), everything else, UTF-8 included, copied. Invalid
-// UTF-8 throws, as there. Runs that need no escape are copied whole.
-void JsonTextWriter::quoted(std::string_view s) {
-  out_ += '"';
-  std::size_t copied = 0;  // s[copied, i) is waiting to be copied
+// UTF-8 throws, as there, and leaves the text as it was before the call.
+char* JsonTextWriter::quoted(std::string_view s, char* out) {
+  *out++ = '"';
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t size = s.size();
   std::size_t i = 0;
-  while (i < s.size()) {
-    if (s.size() - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s.data() + i, 8);
-      if (plainWord(word)) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
+  while (i < size) {
+    const unsigned char c = bytes[i];
+    const std::uint8_t kind = kByteClass[c];
+    if (kind == 0) {
+      *out++ = static_cast<char>(c);
+      ++i;
+    } else if (kind == 2) {
       const std::size_t length = utf8Length(s, i);
       if (length == 0) throw std::invalid_argument("JSON text: invalid UTF-8 byte at index " + std::to_string(i));
+      std::memcpy(out, bytes + i, length);
+      out += length;
       i += length;
-    } else if (c >= 0x20 && c != '"' && c != '\\') {
-      ++i;
     } else {
-      out_.append(s.data() + copied, i - copied);
-      escape(c);
-      copied = ++i;
+      out = escape(c, out);
+      ++i;
     }
   }
-  out_.append(s.data() + copied, s.size() - copied);
-  out_ += '"';
-}
-
-void JsonTextWriter::escape(unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  switch (c) {
-    case '"': out_ += "\\\""; break;
-    case '\\': out_ += "\\\\"; break;
-    case '\b': out_ += "\\b"; break;
-    case '\f': out_ += "\\f"; break;
-    case '\n': out_ += "\\n"; break;
-    case '\r': out_ += "\\r"; break;
-    case '\t': out_ += "\\t"; break;
-    default:
-      out_ += "\\u00";
-      out_ += kHex[c >> 4];
-      out_ += kHex[c & 0xF];
-  }
+  *out++ = '"';
+  return out;
 }
 
 }  // namespace hoshido::engine

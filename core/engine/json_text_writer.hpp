@@ -2,6 +2,8 @@
 // A JsonWriter that appends compact JSON text to a string, byte for byte what
 // nlohmann's dump() gives for the same tree, without building the tree.
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,11 @@ namespace hoshido::engine {
 
 class JsonTextWriter {
  public:
+  JsonTextWriter() = default;
+  // Room for `capacity` bytes from the start, so a large answer is not copied
+  // again and again as it grows.
+  explicit JsonTextWriter(std::size_t capacity) { room(capacity); }
+
   void beginObject() { open('{'); }
   void beginArray() { open('['); }
   void endObject() { close('}'); }
@@ -22,30 +29,52 @@ class JsonTextWriter {
   void null() { scalar("null"); }
 
   // The finished text; the writer is spent.
-  std::string take() { return std::move(out_); }
+  std::string take() const {
+    std::string text;
+    text.reserve(size_ + 1);  // callers often end the text with a line break
+    text.assign(buffer_.get(), size_);
+    return text;
+  }
 
  private:
+  // The end of the text, with room for `n` more bytes behind it.
+  char* room(std::size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    return buffer_.get() + size_;
+  }
+  void grow(std::size_t n);
+  void put(char c) {
+    *room(1) = c;
+    ++size_;
+  }
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
   void separate() {
-    if (needsComma_) out_ += ',';
+    if (needsComma_) put(',');
   }
   void open(char bracket) {
     separate();
-    out_ += bracket;
+    put(bracket);
     needsComma_ = false;
   }
   void close(char bracket) {
-    out_ += bracket;
+    put(bracket);
     needsComma_ = true;
   }
   void scalar(std::string_view text) {
     separate();
-    out_ += text;
+    put(text);
     needsComma_ = true;
   }
-  void quoted(std::string_view s);
-  void escape(unsigned char c);  // a quote, a backslash or a control character
+  // Writes `s` in quotes at `out`, which has room for six bytes per byte of
+  // `s` and two; answers the end of what it wrote.
+  static char* quoted(std::string_view s, char* out);
 
-  std::string out_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   bool needsComma_ = false;
 };
 
