@@ -6,32 +6,27 @@ import tailwindcss from '@tailwindcss/vite';
 
 const root = import.meta.dirname;
 
-// The self-hosted faces keep the family names the style sheets ask for.
-const fontFamilyNames: Plugin = {
-  name: 'hoshido-font-family-names',
-  transform(code, id) {
-    if (!id.includes('@fontsource-variable/noto-s')) return undefined;
-    return code.replaceAll("'Noto Sans JP Variable'", "'Noto Sans JP'").replaceAll("'Noto Serif JP Variable'", "'Noto Serif JP'");
-  },
-};
 // The WebAssembly core is built by CMake (preset "wasm") before the page.
 const wasmDir = resolve(root, '../build/wasm/bin');
 
-// Two subsets are preloaded: the kana subset of each family, needed by every
-// screen's first line of Japanese.
-const preloadKana: Plugin = {
-  name: 'hoshido-preload-kana',
+// The document itself starts fetching and compiling the WebAssembly core, so
+// the module is ready by the time the page's script has been read and runs
+// (see earlyCoreModule in src/core/core.ts).
+const startCoreEarly: Plugin = {
+  name: 'hoshido-start-core-early',
   transformIndexHtml: {
     order: 'post',
     handler(_html, ctx) {
-      const files = Object.keys(ctx.bundle ?? {}).filter((f) =>
-        /noto-(sans|serif)-jp-119-wght-normal[^/]*\.woff2$/.test(f),
-      );
-      return files.map((file) => ({
-        tag: 'link',
-        attrs: { rel: 'preload', as: 'font', type: 'font/woff2', crossorigin: '', href: `/${file}` },
-        injectTo: 'head' as const,
-      }));
+      const file = Object.keys(ctx.bundle ?? {}).find((f) => /^assets\/hoshido-core-[^/]*\.wasm$/.test(f));
+      if (!file) return [];
+      const url = JSON.stringify(`/${file}`);
+      return [
+        {
+          tag: 'script',
+          children: `window.hoshidoCoreModule = WebAssembly.compileStreaming(fetch(${url}, { credentials: 'same-origin' }));`,
+          injectTo: 'head-prepend' as const,
+        },
+      ];
     },
   },
 };
@@ -56,7 +51,7 @@ if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(supportEmail)) {
 
 export default defineConfig({
   define: { __HOSHIDO_SUPPORT_EMAIL__: JSON.stringify(supportEmail) },
-  plugins: [fontFamilyNames, react(), tailwindcss(), preloadKana, routePages],
+  plugins: [react(), tailwindcss(), startCoreEarly, routePages],
   resolve: {
     alias: { '@core-wasm': resolve(wasmDir, 'hoshido-core.mjs') },
   },

@@ -22,6 +22,11 @@ The program's texts reach most of the hundred-odd slices, and a chart whose
 texts reach a slice not drawn before waits for it and lays its text out
 again.
 
+The screen faces are plain OpenType files, not WOFF2: the page draws its
+first screen in them, and decoding four WOFF2 files took the page's main
+thread about 65 ms of its start. The desktop program stores its page
+compressed anyway, and decodes it in its own process.
+
 Their licences ship with the page as web/public/licenses/fonts.txt.
 
   /usr/bin/python3 tools/fonts/faces.py [--screen-only]
@@ -116,9 +121,12 @@ def rest_faces(package, held):
 
 
 def write(source, points, out, font_number=0):
+    """Subsets `source` to `points` and saves it as WOFF2 or, for a name
+    ending in .otf, as a plain OpenType file."""
+    flavor = None if out.suffix == '.otf' else 'woff2'
     font = TTFont(source, fontNumber=font_number)
     options = subset.Options()
-    options.flavor = 'woff2'
+    options.flavor = flavor
     options.layout_features = ['*']
     options.name_IDs = ['*']
     options.notdef_outline = True
@@ -126,7 +134,7 @@ def write(source, points, out, font_number=0):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=points)
     subsetter.subset(font)
-    font.flavor = 'woff2'
+    font.flavor = flavor
     font.save(out)
     return set(font.getBestCmap())
 
@@ -137,7 +145,7 @@ def face_rule(family, weight, held, file, display):
   font-family: '{family}';{weight_line}
   font-display: {display};
   unicode-range: {ranges(held)};
-  src: url('./{file}') format('woff2');
+  src: url('./{file}') format('{'opentype' if file.endswith('.otf') else 'woff2'}');
 }}"""
 
 
@@ -154,7 +162,7 @@ held_by_family = {}
 for family, name in (('Sans', 'HOSHIDO Sans'), ('Serif', 'HOSHIDO Serif')):
     held_by_all = set(points)
     for weight, cut in ((400, 'Regular'), (700, 'Bold')):
-        file = f'screen-{family.lower()}-{weight}.woff2'
+        file = f'screen-{family.lower()}-{weight}.otf'
         held = write(NOTO.format(family, cut), points, SCREEN / file)
         held_by_all &= held
         faces.append(face_rule(name, weight, held, file, 'swap'))

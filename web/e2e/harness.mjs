@@ -17,6 +17,7 @@ const types = {
   '.png': 'image/png',
   '.woff2': 'font/woff2',
   '.woff': 'font/woff',
+  '.otf': 'font/otf',
   '.json': 'application/json',
   '.txt': 'text/plain; charset=utf-8',
 };

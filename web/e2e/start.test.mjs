@@ -62,6 +62,29 @@ describe('page start-up', () => {
     await context.close();
   });
 
+  test('a core that cannot be fetched shows its message; the retry loads it and shows the chart', async () => {
+    const context = await browser.newContext();
+    await installTestBridge(context, { answers: { load_text_vault: bundleText } });
+    let coreRequests = 0;
+    let coreMissing = true;
+    await context.route('**/*.wasm', (route) => {
+      coreRequests += 1;
+      return coreMissing ? route.fulfill({ status: 404, body: 'missing' }) : route.continue();
+    });
+    const page = await context.newPage();
+    await page.goto(server.url + '/');
+    await page.getByText(/^計算エンジンを読み込めませんでした（.+）$/).waitFor();
+    // The document's early fetch failed, and the module then tried on its own.
+    assert.ok(coreRequests >= 2, `${coreRequests} requests for the core`);
+    coreMissing = false;
+    await page.getByRole('button', { name: '再試行' }).click();
+    await page.getByTestId('figure-節年').waitFor();
+    assert.equal(await page.getByTestId('figure-節年').textContent(), '1990年・庚午年生まれ');
+    const vaultCalls = await page.evaluate(() => window.__HOSHIDO_CALLS__.filter((c) => c.name === 'load_text_vault').length);
+    assert.equal(vaultCalls, 2);
+    await context.close();
+  });
+
   test('with the texts installed the appraisal screen shows the default chart, in the desktop look', async () => {
     const { context, page } = await openDesktopPage('/');
     await page.getByText('算命学 命式鑑定').waitFor();

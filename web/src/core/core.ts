@@ -62,9 +62,35 @@ export type {
 let loading: Promise<HoshidoCoreModule> | undefined;
 let loaded: HoshidoCoreModule | undefined;
 
+/** The module the document started compiling before the page's script ran, if it did. */
+function earlyCoreModule(): Promise<WebAssembly.Module> | undefined {
+  return (globalThis as { hoshidoCoreModule?: Promise<WebAssembly.Module> }).hoshidoCoreModule;
+}
+
+/**
+ * Starts the core from the module the document compiled early; without one,
+ * or when that fetch or compile failed, the module loads its file itself.
+ */
+function createCore(options?: HoshidoCoreOptions): Promise<HoshidoCoreModule> {
+  const early = options ? undefined : earlyCoreModule();
+  if (!early) return createHoshidoCore(options);
+  return early.then(
+    (compiled) =>
+      new Promise<HoshidoCoreModule>((resolve, reject) => {
+        createHoshidoCore({
+          instantiateWasm(imports, receive) {
+            WebAssembly.instantiate(compiled, imports).then(receive, reject);
+            return {};
+          },
+        }).then(resolve, reject);
+      }),
+    () => createHoshidoCore(),
+  );
+}
+
 /** Starts (once) and awaits the core. Options matter only on the first call. */
 export function loadCore(options?: HoshidoCoreOptions): Promise<HoshidoCoreModule> {
-  loading ??= createHoshidoCore(options).then(
+  loading ??= createCore(options).then(
     (module) => {
       loaded = module;
       exposeForDebugging();

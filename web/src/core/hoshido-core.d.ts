@@ -18,6 +18,8 @@ export interface HoshidoCoreModule extends CoreCallBindings {
 export interface HoshidoCoreOptions {
   wasmBinary?: Uint8Array;
   locateFile?: (path: string) => string;
+  /** Instantiates the module itself; answers {} and calls `receive` once done. */
+  instantiateWasm?: (imports: WebAssembly.Imports, receive: (instance: WebAssembly.Instance) => void) => object;
 }
 
 declare function createHoshidoCore(options?: HoshidoCoreOptions): Promise<HoshidoCoreModule>;

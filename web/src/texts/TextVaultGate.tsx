@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { loadTextVault, type LoadResult } from './textVault';
+import { loadTextVault, retryTextVault, type LoadResult } from './textVault';
 
 type GateState = { status: 'loading' } | { status: 'ready' } | { status: 'error'; message: string };
 
@@ -22,7 +22,7 @@ export function TextVaultGate({ children }: { children: ReactNode }) {
 
   const retry = () => {
     setState({ status: 'loading' });
-    void loadTextVault().then((result) => setState(settled(result)));
+    void retryTextVault().then((result) => setState(settled(result)));
   };
 
   if (state.status === 'ready') return <>{children}</>;

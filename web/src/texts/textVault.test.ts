@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { installTextBundle } from '../core/core';
-import { BROWSER_MESSAGE, loadTextVault, resetTextVaultForTests, type VaultDeps } from './textVault';
+import { BROWSER_MESSAGE, loadTextVault, resetTextVaultForTests, retryTextVault, type VaultDeps } from './textVault';
 
 const deps = (overrides: Partial<VaultDeps>): VaultDeps & { calls: number } => {
   const d = {
@@ -44,7 +44,7 @@ describe('loading the text vault', () => {
     expect(result).toEqual({ ok: false, error: '鑑定文データの読み込みに失敗しました（鑑定文データが破損しています（サイズ不正））' });
   });
 
-  it('a core that fails to load gives its message, and a retry can succeed', async () => {
+  it('a core that fails to load gives its message to every caller until a retry, which can succeed', async () => {
     let attempts = 0;
     const d = deps({
       loadCore: async () => {
@@ -56,7 +56,11 @@ describe('loading the text vault', () => {
       ok: false,
       error: '計算エンジンを読み込めませんでした（CompileError: wasm validation error）',
     });
-    expect(await loadTextVault(d)).toEqual({ ok: true });
+    expect((await loadTextVault(d)).ok).toBe(false);
+    expect(attempts).toBe(1);
+    expect(await retryTextVault(d)).toEqual({ ok: true });
+    expect(await retryTextVault(d)).toEqual({ ok: true });
+    expect(attempts).toBe(2);
   });
 
   it('installs once per page load', async () => {

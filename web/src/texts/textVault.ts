@@ -29,20 +29,27 @@ let installed = false;
 
 const describe = (err: unknown) => (typeof err === 'string' ? err : err instanceof Error ? err.message : String(err));
 
-let inFlight: Promise<LoadResult> | null = null;
+let attempt: Promise<LoadResult> | null = null;
 
 /**
  * Never throws. The host reads the text data while the core compiles; the
- * texts are installed once both are there. Calls made meanwhile share the one
- * load; after a failure the next call tries again; once installed, calls
- * answer ok at once.
+ * texts are installed once both are there. Calls share one attempt: the
+ * page's own call at start-up and the gate's get one answer, a failure
+ * included, until `retryTextVault` starts the next attempt. Once installed,
+ * calls answer ok at once.
  */
 export function loadTextVault(deps: VaultDeps = pageDeps): Promise<LoadResult> {
-  inFlight ??= loadOnce(deps).then((result) => {
-    if (!result.ok) inFlight = null;
-    return result;
-  });
-  return inFlight;
+  attempt ??= loadOnce(deps);
+  return attempt;
+}
+
+/** Tries again after a failed attempt (the gate's retry button); else as loadTextVault. */
+export function retryTextVault(deps: VaultDeps = pageDeps): Promise<LoadResult> {
+  const last = attempt;
+  if (last) {
+    attempt = last.then((result) => (result.ok ? result : loadOnce(deps)));
+  }
+  return loadTextVault(deps);
 }
 
 async function loadOnce(deps: VaultDeps): Promise<LoadResult> {
@@ -88,5 +95,5 @@ export function textsInstalled(): boolean {
 /** Tests only: forget the installation of this page load. */
 export function resetTextVaultForTests(): void {
   installed = false;
-  inFlight = null;
+  attempt = null;
 }
