@@ -91,10 +91,18 @@ void JsonTextWriter::grow(std::size_t n) {
   capacity_ = capacity;
 }
 
-void JsonTextWriter::key(std::string_view k) {
-  char* out = room(k.size() * kMostPerByte + 4);
+void JsonTextWriter::key(JsonKey k) {
+  const std::string_view text = k.text();
+  char* out = room(text.size() * kMostPerByte + 4);
   if (needsComma_) *out++ = ',';
-  out = quoted(k, out);
+  if (k.plain()) {
+    *out++ = '"';
+    // Keys are a few bytes long: a plain loop beats a call to memcpy.
+    for (const char c : text) *out++ = c;
+    *out++ = '"';
+  } else {
+    out = quoted(text, out);
+  }
   *out++ = ':';
   size_ = static_cast<std::size_t>(out - buffer_.get());
   needsComma_ = false;

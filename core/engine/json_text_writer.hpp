@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json_key.hpp"
+
 namespace hoshido::engine {
 
 class JsonTextWriter {
@@ -20,7 +22,7 @@ class JsonTextWriter {
   void beginArray() { open('['); }
   void endObject() { close('}'); }
   void endArray() { close(']'); }
-  void key(std::string_view k);
+  void key(JsonKey k);
   void string(std::string_view s);
   void boolean(bool b) { scalar(b ? "true" : "false"); }
   void integer(std::int64_t i);

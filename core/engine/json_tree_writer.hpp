@@ -20,7 +20,7 @@ class JsonTreeWriter {
   void beginArray() { open(Json::value_t::array); }
   void endObject() { open_.pop_back(); }
   void endArray() { open_.pop_back(); }
-  void key(std::string_view k) { key_.assign(k); }
+  void key(JsonKey k) { key_.assign(k.text()); }
   void string(std::string_view s) { place(Json(s)); }
   void boolean(bool b) { place(Json(b)); }
   void integer(std::int64_t i) { place(Json(i)); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/insen.hpp"
+#include "engine/json_key.hpp"
 
 namespace hoshido::engine {
 
@@ -67,14 +68,14 @@ void put(W& w, const T& value) {
 }
 
 template <JsonWriter W, class T>
-void member(W& w, std::string_view key, const T& value) {
+void member(W& w, JsonKey key, const T& value) {
   w.key(key);
   put(w, value);
 }
 
 // A member that is null when the value is absent.
 template <JsonWriter W, class T>
-void nullableMember(W& w, std::string_view key, const std::optional<T>& value) {
+void nullableMember(W& w, JsonKey key, const std::optional<T>& value) {
   w.key(key);
   if (value) put(w, *value);
   else w.null();
@@ -82,7 +83,7 @@ void nullableMember(W& w, std::string_view key, const std::optional<T>& value) {
 
 // A member present only when the value is: optional members are left out, never null.
 template <JsonWriter W, class T>
-void optionalMember(W& w, std::string_view key, const std::optional<T>& value) {
+void optionalMember(W& w, JsonKey key, const std::optional<T>& value) {
   if (value) member(w, key, *value);
 }
 

@@ -83,6 +83,26 @@ TEST(JsonTextWriter, EscapesStringsAsDumpDoes) {
   }
 }
 
+// Literal keys are judged while compiling; one that needs an escape must
+// still get it, and a literal must read the same as the runtime text.
+TEST(JsonTextWriter, LiteralKeysReadAsTheirText) {
+  static_assert(engine::JsonKey("pillars").plain());
+  static_assert(!engine::JsonKey("say \"hi\"").plain());
+  static_assert(!engine::JsonKey("木").plain());
+  JsonTextWriter w;
+  w.beginObject();
+  w.key("pillars");
+  w.integer(1);
+  w.key("say \"hi\"");
+  w.integer(2);
+  w.key("木");
+  w.integer(3);
+  w.key("tab\there");
+  w.integer(4);
+  w.endObject();
+  EXPECT_EQ(w.take(), Json({{"pillars", 1}, {"say \"hi\"", 2}, {"木", 3}, {"tab\there", 4}}).dump());
+}
+
 TEST(JsonTextWriter, RejectsInvalidUtf8AsDumpDoes) {
   const std::vector<std::string> invalid = {
       "\xff",              // never a UTF-8 byte
