@@ -1,5 +1,5 @@
 #pragma once
-// A JsonWriter that appends compact JSON text to a string, byte for byte what
+// A JsonWriter that writes compact JSON text into a buffer, byte for byte what
 // nlohmann's dump() gives for the same tree, without building the tree.
 #include <cstdint>
 #include <cstring>
@@ -30,7 +30,7 @@ class JsonTextWriter {
   void number(double d);
   void null() { scalar("null"); }
 
-  // The finished text; the writer is spent.
+  // The text written so far.
   std::string take() const {
     std::string text;
     text.reserve(size_ + 1);  // callers often end the text with a line break
