@@ -91,18 +91,10 @@ void JsonTextWriter::grow(std::size_t n) {
   capacity_ = capacity;
 }
 
-void JsonTextWriter::key(JsonKey k) {
-  const std::string_view text = k.text();
+void JsonTextWriter::quotedKey(std::string_view text) {
   char* out = room(text.size() * kMostPerByte + 4);
   if (needsComma_) *out++ = ',';
-  if (k.plain()) {
-    *out++ = '"';
-    // Keys are a few bytes long: a plain loop beats a call to memcpy.
-    for (const char c : text) *out++ = c;
-    *out++ = '"';
-  } else {
-    out = quoted(text, out);
-  }
+  out = quoted(text, out);
   *out++ = ':';
   size_ = static_cast<std::size_t>(out - buffer_.get());
   needsComma_ = false;
@@ -119,7 +111,14 @@ void JsonTextWriter::string(std::string_view s) {
 void JsonTextWriter::integer(std::int64_t i) {
   char* out = room(24);
   if (needsComma_) *out++ = ',';
-  size_ = static_cast<std::size_t>(std::to_chars(out, out + 21, i).ptr - buffer_.get());
+  // Most integers of an answer are indices, ages and counts below a hundred.
+  if (i >= 0 && i < 100) {
+    if (i >= 10) *out++ = static_cast<char>('0' + i / 10);
+    *out++ = static_cast<char>('0' + i % 10);
+  } else {
+    out = std::to_chars(out, out + 21, i).ptr;
+  }
+  size_ = static_cast<std::size_t>(out - buffer_.get());
   needsComma_ = true;
 }
 
@@ -155,6 +154,17 @@ char* JsonTextWriter::quoted(std::string_view s, char* out) {
       *out++ = static_cast<char>(c);
       ++i;
     } else if (kind == 2) {
+      // Kana and kanji: a three-byte sequence whose lead needs no range check
+      // of its own on the second byte, copied at once.
+      if (c >= 0xE1 && c <= 0xEC && size - i >= 3 && (bytes[i + 1] & 0xC0) == 0x80 &&
+          (bytes[i + 2] & 0xC0) == 0x80) {
+        out[0] = static_cast<char>(c);
+        out[1] = static_cast<char>(bytes[i + 1]);
+        out[2] = static_cast<char>(bytes[i + 2]);
+        out += 3;
+        i += 3;
+        continue;
+      }
       const std::size_t length = utf8Length(s, i);
       if (length == 0) throw std::invalid_argument("JSON text: invalid UTF-8 byte at index " + std::to_string(i));
       std::memcpy(out, bytes + i, length);

@@ -22,7 +22,20 @@ class JsonTextWriter {
   void beginArray() { open('['); }
   void endObject() { close('}'); }
   void endArray() { close(']'); }
-  void key(JsonKey k);
+  void key(JsonKey k) {
+    const std::string_view text = k.text();
+    if (!k.plain()) return quotedKey(text);
+    // A plain key is copied as it stands: no byte needs a look.
+    char* out = room(text.size() + 4);
+    if (needsComma_) *out++ = ',';
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    *out++ = ':';
+    size_ = static_cast<std::size_t>(out - buffer_.get());
+    needsComma_ = false;
+  }
   void string(std::string_view s);
   void boolean(bool b) { scalar(b ? "true" : "false"); }
   void integer(std::int64_t i);
@@ -45,6 +58,7 @@ class JsonTextWriter {
     return buffer_.get() + size_;
   }
   void grow(std::size_t n);
+  void quotedKey(std::string_view text);
   void put(char c) {
     *room(1) = c;
     ++size_;

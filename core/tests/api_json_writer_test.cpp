@@ -113,6 +113,7 @@ TEST(JsonTextWriter, RejectsInvalidUtf8AsDumpDoes) {
       "\xf4\x90\x80\x80",  // above U+10FFFF
       "\xe3\x81",          // cut off at the end
       "\xe3\x81" "a",      // cut off inside
+      "\xe3\xc1\x81",      // second byte no continuation
   };
   for (const std::string& s : invalid) {
     EXPECT_THROW(Json(s).dump(), Json::type_error) << testing::PrintToString(s);
@@ -140,7 +141,7 @@ TEST(JsonTextWriter, WritesNumbersAsDumpDoes) {
                             -std::numeric_limits<double>::infinity()};
   for (double d : doubles) EXPECT_EQ(numberText(d), Json(d).dump()) << d;
 
-  const std::int64_t integers[] = {0, -1, 7, std::numeric_limits<std::int64_t>::min(),
+  const std::int64_t integers[] = {0, -1, 7, 9, 10, 99, 100, -10, std::numeric_limits<std::int64_t>::min(),
                                    std::numeric_limits<std::int64_t>::max()};
   for (std::int64_t i : integers) {
     JsonTextWriter w;
