@@ -76,8 +76,9 @@ std::string fortuneAnswer(const Json& request, bool json) {
     if (r.at->day) std::snprintf(at, sizeof at, "%d-%02d-%02d", r.at->year, *r.at->month, *r.at->day);
     else if (r.at->month) std::snprintf(at, sizeof at, "%d-%02d", r.at->year, *r.at->month);
     else std::snprintf(at, sizeof at, "%d", r.at->year);
-    text += std::string("  ") + at + (r.startAge ? " " + std::to_string(*r.startAge) + "歳" : "") + "  " +
-            fortuneLine(r) + "\n";
+    text.append("  ").append(at);
+    if (r.startAge) text.append(" ").append(std::to_string(*r.startAge)).append("歳");
+    text.append("  ").append(fortuneLine(r)).append("\n");
   }
   return text;
 }
