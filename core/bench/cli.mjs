@@ -3,12 +3,16 @@
 // (--version, one chart) and the throughput of batch mode (random charts as
 // JSON Lines). Wall time, and the CPU time of the process itself (perf stat's
 // task-clock) when perf is installed, which a busy machine disturbs less.
+// Batch mode reads a file and writes into a pipe to wc, as a script would
+// run it: reading 430 MB of answers into Node would time Node instead.
 // Prints figures; never fails a run.
 //   node core/bench/cli.mjs [path/to/hoshido-cli] [charts]
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const cli = process.argv[2] ?? new URL('../../build/bin/hoshido-cli', import.meta.url).pathname;
-// Each answer is about 9 KB of JSON: 50,000 charts stay well inside one buffer.
 const charts = Number(process.argv[3] ?? 50000);
 
 function median(list) {
@@ -17,28 +21,30 @@ function median(list) {
 }
 
 const havePerf = spawnSync('perf', ['--version']).status === 0;
+const ms = (since) => Number(process.hrtime.bigint() - since) / 1e6;
 
-// Runs the command; answers its wall time and its task-clock (ms, or NaN without perf).
-function timed(command, args, input) {
-  const start = process.hrtime.bigint();
-  const run = havePerf
-    ? spawnSync('perf', ['stat', '-x,', '-e', 'task-clock', '--', command, ...args], { input, maxBuffer: 2 ** 31 - 1 })
-    : spawnSync(command, args, { input, maxBuffer: 2 ** 31 - 1 });
-  const wall = Number(process.hrtime.bigint() - start) / 1e6;
-  const line = havePerf ? run.stderr.toString().split('\n').find((l) => l.includes('task-clock')) : undefined;
-  return { wall, cpu: line ? Number(line.split(',')[0]) : NaN, stdout: run.stdout };
-}
-
+// The wall time of a run by itself, and its task-clock (ms, or NaN without
+// perf) from a second run under perf stat, whose own start would count in
+// the wall time.
 function invocation(label, args, runs = 100, command = cli) {
   const walls = [];
   const cpus = [];
   for (let i = 0; i < runs; i++) {
-    const t = timed(command, args);
-    walls.push(t.wall);
-    cpus.push(t.cpu);
+    const start = process.hrtime.bigint();
+    spawnSync(command, args);
+    walls.push(ms(start));
+    if (!havePerf) continue;
+    const stat = spawnSync('perf', ['stat', '-x,', '-e', 'task-clock', '--', command, ...args]);
+    const line = stat.stderr.toString().split('\n').find((l) => l.includes('task-clock'));
+    cpus.push(line ? Number(line.split(',')[0]) : NaN);
   }
-  console.log(`${label}: median ${median(walls).toFixed(2)} ms wall, ${median(cpus).toFixed(2)} ms CPU (task-clock)`);
+  const cpu = havePerf ? `, ${median(cpus).toFixed(2)} ms CPU (task-clock)` : '';
+  console.log(`${label}: median ${median(walls).toFixed(2)} ms wall${cpu}`);
 }
+
+invocation('/bin/true (the floor)', [], 100, '/bin/true');
+invocation('hoshido-cli --version', ['--version']);
+invocation('hoshido-cli chart --json', ['chart', '--date', '1990-06-15', '--time', '12:00', '--gender', 'female', '--json']);
 
 // A small deterministic generator, so every run times the same births.
 let seed = 12345;
@@ -47,20 +53,27 @@ const rand = (lo, hi) => {
   return lo + (seed % (hi - lo + 1));
 };
 
-invocation('/bin/true (the floor)', [], 100, '/bin/true');
-invocation('hoshido-cli --version', ['--version']);
-invocation('hoshido-cli chart --json', ['chart', '--date', '1990-06-15', '--time', '12:00', '--gender', 'female', '--json']);
-
 const lines = [];
 for (let i = 0; i < charts; i++) {
   const input = { date: { year: rand(1897, 2068), month: rand(1, 12), day: rand(1, 28) }, gender: rand(0, 1) ? 'male' : 'female' };
   if (rand(0, 3)) input.time = { hour: rand(0, 23), minute: rand(0, 59) };
   lines.push(JSON.stringify({ command: 'chart', input, schoolId: rand(0, 1) ? 'takao-standard' : 'shugakuin', today: { year: 2026, month: 12, day: 15 } }));
 }
-const input = lines.join('\n') + '\n';
-const run = timed('taskset', ['-c', '0', cli, 'batch'], input);
-let answered = 0;
-for (let at = run.stdout.indexOf(10); at !== -1; at = run.stdout.indexOf(10, at + 1)) answered += 1;
-const perSecond = (ms) => Math.round(answered / (ms / 1000));
-console.log(`batch on one core: ${answered} charts, ${(run.wall / 1000).toFixed(2)} s wall = ${perSecond(run.wall)} charts/s; ` +
-  `${(run.cpu / 1000).toFixed(2)} s CPU = ${perSecond(run.cpu)} charts/s`);
+const dir = mkdtempSync(join(tmpdir(), 'hoshido-cli-bench-'));
+try {
+  const requests = join(dir, 'requests.jsonl');
+  const stat = join(dir, 'stat.csv');
+  writeFileSync(requests, lines.join('\n') + '\n');
+  const perf = havePerf ? `perf stat -x, -e task-clock -o "$2" -- ` : '';
+  const start = process.hrtime.bigint();
+  const run = spawnSync('sh', ['-c', `${perf}taskset -c 0 "$0" batch < "$1" | wc -l`, cli, requests, stat]);
+  const wall = ms(start);
+  const answered = Number(run.stdout.toString().trim());
+  const cpuLine = havePerf ? readFileSync(stat, 'utf8').split('\n').find((l) => l.includes('task-clock')) : undefined;
+  const cpu = cpuLine ? Number(cpuLine.split(',')[0]) : NaN;
+  const perSecond = (t) => Math.round(answered / (t / 1000));
+  console.log(`batch on one core: ${answered} charts, ${(wall / 1000).toFixed(2)} s wall = ${perSecond(wall)} charts/s; ` +
+    `${(cpu / 1000).toFixed(2)} s CPU = ${perSecond(cpu)} charts/s (target 100,000 charts/s)`);
+} finally {
+  rmSync(dir, { recursive: true, force: true });
+}
