@@ -154,8 +154,9 @@ char* JsonTextWriter::quoted(std::string_view s, char* out) {
       *out++ = static_cast<char>(c);
       ++i;
     } else if (kind == 2) {
-      // Kana and kanji: a three-byte sequence whose lead needs no range check
-      // of its own on the second byte, copied at once.
+      // Kana and kanji: after a lead byte E1–EC any two continuation bytes
+      // are well formed (E0 and ED narrow the second byte's range), so the
+      // sequence is checked and copied in one step.
       if (c >= 0xE1 && c <= 0xEC && size - i >= 3 && (bytes[i + 1] & 0xC0) == 0x80 &&
           (bytes[i + 2] & 0xC0) == 0x80) {
         out[0] = static_cast<char>(c);
