@@ -91,12 +91,11 @@ void JsonTextWriter::grow(std::size_t n) {
   capacity_ = capacity;
 }
 
+// A key that needs a look at its bytes is written as a string is; keys that
+// need none take the inline path in the header.
 void JsonTextWriter::quotedKey(std::string_view text) {
-  char* out = room(text.size() * kMostPerByte + 4);
-  if (needsComma_) *out++ = ',';
-  out = quoted(text, out);
-  *out++ = ':';
-  size_ = static_cast<std::size_t>(out - buffer_.get());
+  string(text);
+  put(':');
   needsComma_ = false;
 }
 
