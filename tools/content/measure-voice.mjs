@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Usage: node tools/content/measure-voice.mjs [--cli build/bin/hoshido-cli] [--show]
+// Usage: node tools/content/measure-voice.mjs [--cli build/bin/hoshido-cli] [--content DIR] [--show]
 //
 // Runs whole appraisals (chart texts and the eight diagnosis modules) of a set
 // of varied charts in the three tones, and the compatibility texts of a few
@@ -129,8 +129,8 @@ export function readAppraisals(cli, contentDir = join(root, 'content')) {
 const paragraphsOf = (appraisal) => appraisal.flatMap((s) => s.paragraphs);
 
 /** Figures per tone and per compatibility mode, and the faults against the limits. */
-export function measure(cli) {
-  const { appraisals, compatibility } = readAppraisals(cli);
+export function measure(cli, contentDir) {
+  const { appraisals, compatibility } = readAppraisals(cli, contentDir);
   const figures = {};
   for (const tone of TONES) figures[tone] = figuresOf(appraisals[tone].map(paragraphsOf));
   const faults = TONES.flatMap((tone) => limitFaults(tone, figures[tone], figures.standard));
@@ -148,7 +148,9 @@ function main() {
   const args = process.argv.slice(2);
   const cliAt = args.indexOf('--cli');
   const cli = cliAt >= 0 ? args[cliAt + 1] : join(root, 'build/bin/hoshido-cli');
-  const { appraisals, compatibility, figures, compatibilityFigures, faults } = measure(cli);
+  const contentAt = args.indexOf('--content');
+  const contentDir = contentAt >= 0 ? args[contentAt + 1] : undefined;
+  const { appraisals, compatibility, figures, compatibilityFigures, faults } = measure(cli, contentDir);
   if (args.includes('--show')) {
     for (const tone of TONES) {
       appraisals[tone].forEach((appraisal, i) => {

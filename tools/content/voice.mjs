@@ -2,6 +2,31 @@
 // by the content checks and by tools/content/measure-voice.mjs, which runs
 // whole appraisals through the CLI.
 
+/** Passage id → standard paragraphs, for every passage that can have tone variants. */
+export function standardPassages({ interpretation, fortune }) {
+  const byId = new Map();
+  const one = (prefix, table) => {
+    for (const [key, text] of Object.entries(table ?? {})) byId.set(prefix + key, [text]);
+  };
+  one('center:', interpretation.CENTER_STAR_TEXTS);
+  one('jusei:', interpretation.JUSEI_SPIRIT_TEXTS);
+  one('gogyo:', interpretation.DOMINANT_GOGYO_TEXTS);
+  one('kakukyoku:', interpretation.KAKUKYOKU_TALENT_TEXTS);
+  for (const [key, list] of Object.entries(interpretation.TENCHUSATSU_GROUP_TEXTS ?? {})) byId.set(`tenchusatsu:${key}`, list);
+  for (const [position, stars] of Object.entries(interpretation.YOSEN_POSITION_TEXTS ?? {})) one(`yosen:${position}:`, stars);
+  for (const [period, stars] of Object.entries(interpretation.JUSEI_PERIOD_TEXTS ?? {})) one(`jusei-period:${period}:`, stars);
+  for (const [moduleId, module] of Object.entries(fortune.modules ?? {})) {
+    for (const [key, variant] of Object.entries(module.variants ?? {})) byId.set(`${moduleId}:${key}`, variant.paragraphs);
+  }
+  return byId;
+}
+
+/** [passage id, paragraphs] of one tone's variants (chart passages and modules). */
+export const toneVariants = ({ interpretation, fortune }, tone) => [
+  ...Object.entries(interpretation.TONE_OVERLAYS?.[tone] ?? {}),
+  ...Object.entries(fortune.toneOverlays?.[tone] ?? {}),
+];
+
 // Sentences end at 。！？ outside brackets: a quoted phrase with its own 。
 // (『…。…』) stays inside the sentence that quotes it.
 const OPENERS = '「『（【〔〈';

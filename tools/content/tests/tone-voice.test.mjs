@@ -1,11 +1,12 @@
 // Content check for the voice of the tone variants and for how passages read
-// once composed: the assertive variants stay in the polite imperative register,
+// once composed: the assertive variants stay in the polite register,
 // no passage restates the lead sentence the composer puts before it, and the
 // gentle variants keep the whole of the standard text, only softened.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { loadBundle } from '../bundle.mjs';
+import { standardPassages, toneVariants } from '../voice.mjs';
 
 const contentDir = fileURLToPath(new URL('../../../content', import.meta.url));
 const { interpretation, fortune } = loadBundle(contentDir);
@@ -13,32 +14,11 @@ const { interpretation, fortune } = loadBundle(contentDir);
 const sentences = (paragraph) => paragraph.split(/(?<=。)/).filter((s) => s.trim() !== '');
 const len = (s) => [...s].length;
 
-/** Passage id → standard paragraphs, for every passage that can have tone variants. */
-function standardParagraphs() {
-  const byId = new Map();
-  const one = (prefix, table) => {
-    for (const [key, text] of Object.entries(table ?? {})) byId.set(prefix + key, [text]);
-  };
-  one('center:', interpretation.CENTER_STAR_TEXTS);
-  one('jusei:', interpretation.JUSEI_SPIRIT_TEXTS);
-  one('gogyo:', interpretation.DOMINANT_GOGYO_TEXTS);
-  one('kakukyoku:', interpretation.KAKUKYOKU_TALENT_TEXTS);
-  for (const [key, list] of Object.entries(interpretation.TENCHUSATSU_GROUP_TEXTS ?? {})) byId.set(`tenchusatsu:${key}`, list);
-  for (const [position, stars] of Object.entries(interpretation.YOSEN_POSITION_TEXTS ?? {})) one(`yosen:${position}:`, stars);
-  for (const [period, stars] of Object.entries(interpretation.JUSEI_PERIOD_TEXTS ?? {})) one(`jusei-period:${period}:`, stars);
-  for (const [moduleId, module] of Object.entries(fortune.modules ?? {})) {
-    for (const [key, variant] of Object.entries(module.variants ?? {})) byId.set(`${moduleId}:${key}`, variant.paragraphs);
-  }
-  return byId;
-}
-
-const overlays = (tone) => [
-  ...Object.entries(interpretation.TONE_OVERLAYS?.[tone] ?? {}),
-  ...Object.entries(fortune.toneOverlays?.[tone] ?? {}),
-];
+const standardParagraphs = () => standardPassages({ interpretation, fortune });
+const overlays = (tone) => toneVariants({ interpretation, fortune }, tone);
 
 // Sentence endings of the plain written register, which the assertive voice
-// (です・ます with なさい and いけません) never uses.
+// (firm です・ます) never uses.
 const PLAIN_ENDINGS = [
   { name: 'だ', pattern: /だ[」』）]*。$/ },
   { name: 'である', pattern: /である[」』）]*。$/ },
