@@ -128,12 +128,53 @@ export function readAppraisals(cli, contentDir = join(root, 'content')) {
 
 const paragraphsOf = (appraisal) => appraisal.flatMap((s) => s.paragraphs);
 
+// What a tone may not change in a composed appraisal: the section titles and
+// module headings, the lead the composer writes before each passage, every
+// number, and the guardian section and void-branch sentences, which carry no
+// tone at all.
+const UNTONED_SECTIONS = ['守護神がもたらす宿命の活かし方'];
+const UNTONED_SENTENCE = /〈生年中殺〉|〈生月中殺〉/;
+const leadOf = (paragraph) => (paragraph.includes('—— ') ? paragraph.slice(0, paragraph.indexOf('—— ')) : '');
+// The fixed advice on a clashing luck period says 「この10年」 in two tones and
+// 「この長い転機」 in the standard one: that ten is wording, not a fact.
+const numbersOf = (paragraphs) =>
+  (paragraphs.join('\n').replaceAll('この10年', '').match(/[0-9０-９]+/g) ?? []).sort().join(',');
+
+function sectionFacts(section) {
+  return {
+    head: `${section.title}｜${section.heading ?? ''}`,
+    leads: section.paragraphs.map(leadOf).filter(Boolean).join('｜'),
+    numbers: numbersOf(section.paragraphs),
+    untoned: UNTONED_SECTIONS.includes(section.title)
+      ? section.paragraphs.join('｜')
+      : section.paragraphs.filter((p) => UNTONED_SENTENCE.test(p)).join('｜'),
+  };
+}
+
+/** Faults where a tone's appraisal of a chart differs from the standard one in its facts. */
+export function toneFactFaults(appraisals) {
+  const faults = [];
+  appraisals.standard.forEach((standardAppraisal, chart) => {
+    const expected = standardAppraisal.map(sectionFacts);
+    for (const tone of TONES.filter((t) => t !== 'standard')) {
+      const found = appraisals[tone][chart].map(sectionFacts);
+      if (found.length !== expected.length) faults.push(`${tone} chart ${chart}: ${found.length} sections, standard ${expected.length}`);
+      expected.forEach((facts, i) => {
+        for (const [name, value] of Object.entries(facts)) {
+          if (found[i]?.[name] !== value) faults.push(`${tone} chart ${chart} ${facts.head}: ${name} ${found[i]?.[name]} against ${value}`);
+        }
+      });
+    }
+  });
+  return faults;
+}
+
 /** Figures per tone and per compatibility mode, and the faults against the limits. */
 export function measure(cli, contentDir) {
   const { appraisals, compatibility } = readAppraisals(cli, contentDir);
   const figures = {};
   for (const tone of TONES) figures[tone] = figuresOf(appraisals[tone].map(paragraphsOf));
-  const faults = TONES.flatMap((tone) => limitFaults(tone, figures[tone], figures.standard));
+  const faults = [...TONES.flatMap((tone) => limitFaults(tone, figures[tone], figures.standard)), ...toneFactFaults(appraisals)];
   const compatibilityFigures = {};
   for (const mode of MODES) {
     compatibilityFigures[mode] = figuresOf(compatibility[mode]);

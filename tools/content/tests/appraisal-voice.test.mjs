@@ -72,7 +72,7 @@ const TERMS = [
   '木性', '火性', '土性', '金性', '水性', '干合', '律音', '納音', '天剋地冲', '対冲', '順行', '逆行', '立運', '接運',
   '初旬', '回転財', '蓄積財', '六十干支', '十二大従星', '十大主星', '中心星', '宿命', '生年中殺', '生月中殺', '算命学',
 ];
-const IMAGES = ['胎内', '胎児', '赤ん坊', '児童', '青年', '壮年', '頭領', '老人', '病床', '死者', '墓', '魂'];
+const IMAGES = ['胎内', '胎児', '赤ん坊', '若者', '青年', '壮年', '家長', '王者', '頭領', '老人', '病床', '死者', '墓', '魂'];
 
 const factsOf = (paragraphs) => {
   const text = paragraphs.join('\n');
@@ -122,6 +122,6 @@ test('no sentence can stand twice in one appraisal', () => {
   assert.deepEqual(faults, []);
 });
 
-test('whole appraisals in every tone keep the limits', { skip: !existsSync(cli) && 'the CLI is not built' }, () => {
+test('whole appraisals in every tone keep the limits and the standard tone\'s facts', { skip: !existsSync(cli) && 'the CLI is not built' }, () => {
   assert.deepEqual(measure(cli).faults, []);
 });
