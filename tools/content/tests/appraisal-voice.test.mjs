@@ -122,6 +122,44 @@ test('no sentence can stand twice in one appraisal', () => {
   assert.deepEqual(faults, []);
 });
 
+// Where two sections of one appraisal speak of the same thing (the centre star
+// in 本質 and ① 基本性格, the dominant element in 才能・適職 and ③ 五行), the
+// second adds to the first: no sentence of one shares most of its character
+// pairs with a sentence of the other.
+const MEETING_SECTIONS = [
+  ['center:', 'basicPersonality:'],
+  ['gogyo:', 'insenGogyo:'],
+];
+const ECHO_SHARE = 0.55;
+const charPairs = (sentence) => {
+  const chars = [...sentence.replace(/[、。「」『』（）—・]/g, '')];
+  return new Set(chars.slice(1).map((c, i) => chars[i] + c));
+};
+const echoShare = (a, b) => {
+  const [pa, pb] = [charPairs(a), charPairs(b)];
+  const shared = [...pa].filter((pair) => pb.has(pair)).length;
+  return Math.min(pa.size, pb.size) < 8 ? 0 : shared / Math.min(pa.size, pb.size);
+};
+
+test('a section that meets another adds to it instead of restating it', () => {
+  const faults = [];
+  for (const tone of TONES) {
+    const passages = new Map(passagesOf(tone));
+    for (const [first, second] of MEETING_SECTIONS) {
+      for (const [id, paragraphs] of passages) {
+        if (!id.startsWith(first)) continue;
+        const other = passages.get(second + id.slice(first.length)) ?? [];
+        for (const a of paragraphs.flatMap(sentencesOf)) {
+          for (const b of other.flatMap(sentencesOf)) {
+            if (echoShare(a, b) > ECHO_SHARE) faults.push(`${tone} ${id}: 「${a}」 / 「${b}」`);
+          }
+        }
+      }
+    }
+  }
+  assert.deepEqual(faults, []);
+});
+
 test('whole appraisals in every tone keep the limits and the standard tone\'s facts', { skip: !existsSync(cli) && 'the CLI is not built' }, () => {
   assert.deepEqual(measure(cli).faults, []);
 });
