@@ -1,5 +1,5 @@
 import { branchGlyph, stemGlyph } from '../core/core';
-import { boardFigures } from '../screens/uchuban/boardFigures';
+import { boardFigures } from '../screens/shared/boardFigures';
 import { STEM_SOURCE_LABELS } from '../screens/shared/chartLabels';
 import { CosmicBoard } from '../screens/shared/diagrams/CosmicBoard';
 import { ElementPie } from '../screens/shared/diagrams/ElementPie';

@@ -1,9 +1,9 @@
 import type { ChartInput } from '../../core/records';
 import { calendarRange, schools } from '../../core/core';
-import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
+import { appraisalStore, useAppraisal } from '../../state/appraisalStore';
 import { NumericField } from '../shared/NumericField';
 import { useMeibo } from '../../records/meiboStore';
-import { editPerson, shownSchoolId } from './formEdits';
+import { editPerson, shownSchoolId } from '../shared/formEdits';
 import { SummerTimeNote } from './SummerTimeNote';
 
 const field =
