@@ -1,6 +1,6 @@
 // The customer the appraisal is bound to, as a live record of the register, and
 // the writes of its chart file (rewrites, corners) through the register store.
-import { meiboStore, useMeibo } from '../records/meiboStore';
+import { customerById, meiboStore, useMeibo } from '../records/meiboStore';
 import type { CustomerRecord } from '../records/customer';
 import { useAppraisal } from './appraisalStore';
 import {
@@ -18,7 +18,7 @@ export type { CornerTarget } from '../records/customerRewrites';
 /** The bound customer's record; undefined when nothing is bound or the record is gone. */
 export function useBoundCustomer(): CustomerRecord | undefined {
   const id = useAppraisal((s) => s.activeCustomerId);
-  return useMeibo((s) => (id === null ? undefined : s.records.find((r) => r.id === id)));
+  return useMeibo((s) => customerById(s.records, id));
 }
 
 export type ClientCornerView = Pick<ClientCorner, 'sectionId' | 'title' | 'content' | 'at'>;

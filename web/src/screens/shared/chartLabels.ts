@@ -20,3 +20,6 @@ export function presenceText(record: Presence): string | null {
   if (record.zokan) return '蔵干に内蔵';
   return null;
 }
+
+/** The luck periods' direction as the screens and the report name it. */
+export const directionText = (direction: 'forward' | 'backward'): string => (direction === 'forward' ? '順行' : '逆行');
