@@ -104,7 +104,8 @@ SchoolComparison compareSchools(const ChartInput& input, const CalendarIndex& in
     if (!list.empty()) list += "／";
     if (named) list += std::string(other.schoolLabel) + ": ";
     list += differenceList(differences);
-    std::ranges::move(differences, std::back_inserter(comparison.differences));
+    comparison.differences.insert(comparison.differences.end(), std::make_move_iterator(differences.begin()),
+                                  std::make_move_iterator(differences.end()));
   }
   comparison.summary = list.empty() ? std::string(comparison.schools.size() > 2 ? "この命式はどの流派でも同じです"
                                                                                  : "この命式はどちらの流派でも同じです")
