@@ -1,6 +1,7 @@
 #include "api/calls.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "api/answer.hpp"
 #include "api/request.hpp"
@@ -66,7 +67,7 @@ ModulesAnswer diagnosisModules(const Json& request) {
       if (id.is_string()) ids.push_back(id.get<std::string>());
     }
   } else {
-    for (std::string_view id : texts::kFortuneModuleIds) ids.emplace_back(id);
+    for (const texts::ModuleDefinition& d : texts::kFortuneModules) ids.emplace_back(d.id);
   }
 
   ModulesAnswer answer;
@@ -188,18 +189,33 @@ SummerTimeAnswer summerTime(const Json& request) {
   return {engine::summerTimeAt(meishiki.input)};
 }
 
-const std::vector<Call>& calls() {
-  static const std::vector<Call> table = {
-      {"chartBundle", answerOf<chartBundle>},         {"diagnosisModules", answerOf<diagnosisModules>},
-      {"compatibility", answerOf<compatibility>},     {"monthCalendar", answerOf<monthCalendar>},
-      {"fortuneRows", answerOf<fortuneRows>},         {"hundredYearRows", answerOf<hundredYearRows>},
-      {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
-      {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
-      {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
-      {"schoolTags", answerOf<schoolTags>},
-  };
-  return table;
+namespace {
+
+constexpr std::array<Call, kCallCount> kCalls = {{
+    {"chartBundle", answerOf<chartBundle>},         {"diagnosisModules", answerOf<diagnosisModules>},
+    {"compatibility", answerOf<compatibility>},     {"monthCalendar", answerOf<monthCalendar>},
+    {"fortuneRows", answerOf<fortuneRows>},         {"hundredYearRows", answerOf<hundredYearRows>},
+    {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
+    {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
+    {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
+    {"schoolTags", answerOf<schoolTags>},
+}};
+
+// Every entry filled in (a short list leaves empty ones), each name once.
+constexpr bool everyCallNamedOnce() {
+  for (std::size_t i = 0; i < kCalls.size(); ++i) {
+    if (kCalls[i].name.empty() || kCalls[i].answer == nullptr) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kCalls[i].name == kCalls[j].name) return false;
+    }
+  }
+  return true;
 }
+static_assert(everyCallNamedOnce(), "every call of the table has its own name");
+
+}  // namespace
+
+std::span<const Call, kCallCount> calls() { return kCalls; }
 
 const Call* findCall(std::string_view name) {
   for (const Call& call : calls()) {

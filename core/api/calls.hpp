@@ -4,7 +4,9 @@
 // has a typed form, which throws EngineError with the user's message, and a
 // JSON form (calls(), *Json), which never throws: it answers with the
 // record's JSON text or {"error": message}.
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,8 +173,11 @@ struct Call {
 // Every call taking a request object, by the page's names: chartBundle,
 // diagnosisModules, compatibility, monthCalendar, fortuneRows,
 // hundredYearRows, family, pieSlices, dayPillar, schoolComparison,
-// termCandidates, summerTime, schoolTags (api/tags.hpp).
-const std::vector<Call>& calls();
+// termCandidates, summerTime, schoolTags (api/tags.hpp). The one list of
+// them: the WebAssembly module binds each under its name, and the page's
+// typed map of calls is checked against it.
+inline constexpr std::size_t kCallCount = 13;
+std::span<const Call, kCallCount> calls();
 const Call* findCall(std::string_view name);
 
 // A call on request text; never throws.

@@ -173,7 +173,7 @@ std::string coreTablesJson() {
   member(w, "defaultSchoolId", engine::kDefaultSchoolId);
   member(w, "defaultInput", engine::defaultChartInput());
   member(w, "defaultAgeDisplayMode", engine::kDefaultAgeDisplayMode);
-  member(w, "fortuneModuleIds", texts::kFortuneModuleIds);
+  member(w, "fortuneModuleIds", texts::fortuneModuleIds());
   member(w, "relationModes", texts::kRelationModes);
   member(w, "tones", idsOf(texts::kTones));
   w.endObject();

@@ -225,8 +225,10 @@ const SolarTermPoint* firstPointOnDay(const std::vector<SolarTermPoint>& points,
 
 const std::vector<SchoolPreset>& schoolRegistry() {
   static const std::vector<SchoolPreset> registry = {
-      {"takao-standard", "高尾学館式（標準）", "risshun", "minute", &kStandardZokanTable, {12, 0}, "round", "sameDayZero"},
-      {"shugakuin", "朱学院式", "risshun", "minute", &kStandardZokanTable, {12, 0}, "ceil", "sameDayOne"},
+      {"takao-standard", "高尾学館式（標準）", YearBoundary::risshun, SetsuiriPrecision::minute, &kStandardZokanTable,
+       {12, 0}, RitsuunRounding::round, ZokanDayCount::sameDayZero},
+      {"shugakuin", "朱学院式", YearBoundary::risshun, SetsuiriPrecision::minute, &kStandardZokanTable, {12, 0},
+       RitsuunRounding::ceil, ZokanDayCount::sameDayOne},
   };
   return registry;
 }
@@ -255,7 +257,7 @@ KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, 
   const CivilDate& date = input.date;
   const std::int64_t birth = jstInstant(date.year, date.month, date.day, clock.hour, clock.minute);
   const std::int64_t birthDay = jstDayStart(birth);
-  const bool byDay = school.setsuiriPrecision == "day";
+  const bool byDay = school.setsuiriPrecision == SetsuiriPrecision::day;
 
   const auto governingAt = [&](const std::vector<SolarTermPoint>& points) {
     return byDay ? findLastOnOrBeforeDay(points, birthDay) : findLastAtOrBefore(points, birth);
@@ -272,7 +274,7 @@ KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, 
   Koyomi& k = result.koyomi;
   k.setsunen = index.risshunPoints[*risshun].calendarYear;
   const std::int64_t elapsedDays = floorDiv(birthDay - jstDayStart(term.atMs), kMsPerDay);
-  k.daysFromSetsuiri = static_cast<int>(std::max<std::int64_t>(1, elapsedDays + (school.zokanDayCount == "sameDayOne" ? 1 : 0)));
+  k.daysFromSetsuiri = static_cast<int>(std::max<std::int64_t>(1, elapsedDays + (school.zokanDayCount == ZokanDayCount::sameDayOne ? 1 : 0)));
   k.yearKanshi = kanshiOf(yearKanshiIndex(k.setsunen));
   k.monthKanshi = kanshiOf(monthKanshiIndex(k.yearKanshi.kan, term.monthShi));
   k.dayKanshi = kanshiOf(dayKanshiIndex(date.year, date.month, date.day));

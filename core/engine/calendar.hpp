@@ -65,15 +65,27 @@ CivilMoment jstMoment(std::int64_t t);
 std::string isoDate(const CivilDate& date);
 std::string clockText(const ClockTime& time);
 
+// The rules a school may choose. Each is an enumeration, so a preset naming a
+// rule that does not exist does not compile.
+enum class YearBoundary { risshun };  // the only rule
+// Which solar term governs a birth: the last instant at or before the birth
+// (minute), or the last term on or before the birth's calendar day (day).
+enum class SetsuiriPrecision { minute, day };
+// The start age of the luck periods from the day distance / 3: halves up, up, or down.
+enum class RitsuunRounding { round, ceil, floor };
+// The day count from the solar term for the hidden stem: the term's own day
+// counts as 0 (then at least 1) or as 1.
+enum class ZokanDayCount { sameDayZero, sameDayOne };
+
 struct SchoolPreset {
   std::string_view id;
   std::string_view label;
-  std::string_view yearBoundary;       // "risshun" (the only rule)
-  std::string_view setsuiriPrecision;  // "minute" or "day"
+  YearBoundary yearBoundary = YearBoundary::risshun;
+  SetsuiriPrecision setsuiriPrecision = SetsuiriPrecision::minute;
   const ZokanTable* zokanTable = nullptr;
   ClockTime unknownTimeFallback;
-  std::string_view ritsuunRounding;  // "round", "ceil", anything else rounds down
-  std::string_view zokanDayCount;    // "sameDayOne"; anything else counts as "sameDayZero"
+  RitsuunRounding ritsuunRounding = RitsuunRounding::round;
+  ZokanDayCount zokanDayCount = ZokanDayCount::sameDayZero;
 };
 
 inline constexpr std::string_view kDefaultSchoolId = "takao-standard";

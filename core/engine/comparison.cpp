@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/fortune.hpp"
 #include "engine/meishiki.hpp"
@@ -88,19 +89,33 @@ std::string differenceList(const std::vector<ChartDifference>& differences) {
   return text;
 }
 
-SchoolComparison compareSchools(const ChartInput& input, const CalendarIndex& index) {
+SchoolComparison compareSchools(const ChartInput& input, const CalendarIndex& index,
+                                std::span<const SchoolPreset> schools) {
   SchoolComparison comparison;
-  for (const SchoolPreset& school : schoolRegistry()) comparison.schools.push_back(chartDigest(input, school, index));
-  if (comparison.schools.size() >= 2) {
-    comparison.differences = chartDifferences(comparison.schools[0], comparison.schools[1]);
+  for (const SchoolPreset& school : schools) comparison.schools.push_back(chartDigest(input, school, index));
+  // Every school after the first against the first; with more than two, each
+  // school's part of the summary is led by its label.
+  const bool named = comparison.schools.size() > 2;
+  std::string list;
+  for (std::size_t i = 1; i < comparison.schools.size(); ++i) {
+    const ChartDigest& other = comparison.schools[i];
+    std::vector<ChartDifference> differences = chartDifferences(comparison.schools[0], other);
+    if (differences.empty()) continue;
+    if (!list.empty()) list += "／";
+    if (named) list += std::string(other.schoolLabel) + ": ";
+    list += differenceList(differences);
+    comparison.differences.insert(comparison.differences.end(), std::make_move_iterator(differences.begin()),
+                                  std::make_move_iterator(differences.end()));
   }
-  comparison.summary = summaryOf("流派による違い: ", comparison.differences, "この命式はどちらの流派でも同じです");
+  comparison.summary = list.empty() ? std::string(comparison.schools.size() > 2 ? "この命式はどの流派でも同じです"
+                                                                                 : "この命式はどちらの流派でも同じです")
+                                    : "流派による違い: " + list;
   return comparison;
 }
 
 std::optional<TermCandidates> termCandidates(const ChartInput& input, const SchoolPreset& school,
                                              const CalendarIndex& index) {
-  if (school.setsuiriPrecision != "minute") return std::nullopt;
+  if (school.setsuiriPrecision != SetsuiriPrecision::minute) return std::nullopt;
   const ClockTime clock = input.time.value_or(school.unknownTimeFallback);
   const std::int64_t birth = jstInstant(input.date.year, input.date.month, input.date.day, clock.hour, clock.minute);
   const std::int64_t dayStart = jstDayStart(birth);

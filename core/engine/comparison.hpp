@@ -5,6 +5,7 @@
 // differs in the appraiser's words, so the page and the CLI say the same.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,14 +53,15 @@ std::string differenceList(const std::vector<ChartDifference>& differences);
 // ---- Schools ----------------------------------------------------------------------
 
 struct SchoolComparison {
-  std::vector<ChartDigest> schools;  // registry order
-  std::vector<ChartDifference> differences;  // from the first school to the second
+  std::vector<ChartDigest> schools;          // in the order given (the registry's)
+  std::vector<ChartDifference> differences;  // of each later school from the first, school by school
   std::string summary;
 };
 
-// The chart under every school of the registry. Throws the range errors of
-// computeKoyomi.
-SchoolComparison compareSchools(const ChartInput& input, const CalendarIndex& index);
+// The chart under every school given (the registry's by default), each
+// compared with the first. Throws the range errors of computeKoyomi.
+SchoolComparison compareSchools(const ChartInput& input, const CalendarIndex& index,
+                                std::span<const SchoolPreset> schools = schoolRegistry());
 
 // ---- Solar-term candidates --------------------------------------------------------
 

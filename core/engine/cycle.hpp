@@ -50,9 +50,12 @@ struct Kanshi {
 };
 
 constexpr Kanshi kanshiOf(std::int64_t n) {
-  const int index = floorMod(n, 60);
-  return Kanshi{index, index % 10, index % 12};
+  const int index = floorMod(n, 60);      // [0, 59], also for n < 0
+  return Kanshi{index, index % 10, index % 12};  // kan [0, 9], shi [0, 11]
 }
+// 60 is the least common multiple of 10 and 12: every (kan, shi) pair of equal
+// parity occurs exactly once in a cycle.
+static_assert(kanshiOf(59) == Kanshi{59, 9, 11} && kanshiOf(60) == Kanshi{0, 0, 0} && kanshiOf(-1) == kanshiOf(59));
 std::string kanshiLabel(const Kanshi& k);
 
 // Relation of element B seen from reference element A.
@@ -61,7 +64,7 @@ inline constexpr std::array<std::string_view, 5> kElementRelationKeys = {
     "same", "iGenerate", "iControl", "controlsMe", "generatesMe"};
 
 constexpr ElementRelation elementRelation(int a, int b) {
-  return static_cast<ElementRelation>(floorMod(b - a, 5));
+  return static_cast<ElementRelation>(floorMod(b - a, 5));  // a, b [0, 4]: b - a [-4, 4] → [0, 4]
 }
 // A controls B or B controls A (天剋 between stems).
 constexpr bool elementsClash(int a, int b) {
@@ -79,22 +82,25 @@ struct CivilDate {
   friend constexpr bool operator==(const CivilDate&, const CivilDate&) = default;
 };
 
-// Gregorian civil date → Julian Day Number (floor division throughout).
+// Gregorian civil date → Julian Day Number (floor division throughout). The
+// year counts from March, so February's leap day ends it; month [1, 12],
+// day [1, 31], any year whose JDN fits 64 bits.
 constexpr std::int64_t julianDayNumber(int year, int month, int day) {
-  const std::int64_t a = floorDiv(14 - month, 12);
-  const std::int64_t y = static_cast<std::int64_t>(year) + 4800 - a;
-  const std::int64_t m = month + 12 * a - 3;  // 0 = March … 11 = February
-  return day + floorDiv(153 * m + 2, 5) + 365 * y + floorDiv(y, 4) - floorDiv(y, 100) +
-         floorDiv(y, 400) - 32045;
+  const std::int64_t a = floorDiv(14 - month, 12);                    // [0, 1]: 1 for January and February
+  const std::int64_t y = static_cast<std::int64_t>(year) + 4800 - a;  // years since March, 4801 BCE
+  const std::int64_t m = month + 12 * a - 3;                          // [0, 11]: 0 = March … 11 = February
+  return day + floorDiv(153 * m + 2, 5)                               // days before month m: [0, 337]
+         + 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400) - 32045;
 }
 
+// Julian Day Number → Gregorian civil date; the inverse of julianDayNumber.
 constexpr CivilDate civilDateOfJdn(std::int64_t jdn) {
-  const std::int64_t t = jdn + 32044;
-  const std::int64_t e = floorDiv(4 * t + 3, 146097);
-  const std::int64_t a = t - floorDiv(146097 * e, 4);
-  const std::int64_t i = floorDiv(4 * a + 3, 1461);
-  const std::int64_t o = a - floorDiv(1461 * i, 4);
-  const std::int64_t r = floorDiv(5 * o + 2, 153);
+  const std::int64_t t = jdn + 32044;                   // days since March 1, 4801 BCE
+  const std::int64_t e = floorDiv(4 * t + 3, 146097);   // centuries of 36524.25 days
+  const std::int64_t a = t - floorDiv(146097 * e, 4);   // day of the century [0, 36524]
+  const std::int64_t i = floorDiv(4 * a + 3, 1461);     // year of the century [0, 99]
+  const std::int64_t o = a - floorDiv(1461 * i, 4);     // day of the March year [0, 365]
+  const std::int64_t r = floorDiv(5 * o + 2, 153);      // [0, 11]: 0 = March … 11 = February
   return CivilDate{static_cast<int>(100 * e + i - 4800 + floorDiv(r, 10)),
                    static_cast<int>(r + 3 - 12 * floorDiv(r, 10)),
                    static_cast<int>(o - floorDiv(153 * r + 2, 5) + 1)};
@@ -103,10 +109,11 @@ constexpr CivilDate civilDateOfJdn(std::int64_t jdn) {
 // 0 = Monday … 6 = Sunday.
 constexpr int weekdayOfJdn(std::int64_t jdn) { return floorMod(jdn, 7); }
 
+// [0, 59]: JDN 0 (-4713-11-24) is day 49 of the cycle (癸丑).
 constexpr int dayKanshiIndex(int year, int month, int day) {
   return floorMod(julianDayNumber(year, month, day) + 49, 60);
 }
-// Year already fixed by the 立春 boundary (1984 → 甲子).
+// [0, 59], year already fixed by the 立春 boundary (1984 → 甲子, 4 CE → 甲子).
 constexpr int yearKanshiIndex(int year) { return floorMod(year - 4, 60); }
 
 // Month pillar of the month with branch monthShi in a year with stem yearKan.
@@ -137,12 +144,16 @@ inline constexpr std::int64_t kJstOffsetMs = 32'400'000;  // UTC+9, no daylight 
 inline constexpr std::int64_t kEpochJdn = 2440588;
 static_assert(julianDayNumber(1970, 1, 1) == kEpochJdn);
 static_assert(dayKanshiIndex(2000, 1, 1) == 54);
+static_assert(civilDateOfJdn(julianDayNumber(2000, 2, 29)) == CivilDate{2000, 2, 29});
+static_assert(civilDateOfJdn(julianDayNumber(1900, 3, 1) - 1) == CivilDate{1900, 2, 28});  // no leap day in 1900
 
 constexpr std::int64_t jstInstant(int year, int month, int day, int hour, int minute) {
   const std::int64_t utcFields = (julianDayNumber(year, month, day) - kEpochJdn) * kMsPerDay +
                                  (static_cast<std::int64_t>(hour) * 60 + minute) * 60'000;
   return utcFields - kJstOffsetMs;
 }
+// Instants are milliseconds since the epoch (no leap seconds); a JST day
+// starts at a multiple of kMsPerDay after UTC+9 midnight.
 constexpr std::int64_t jstDayStart(std::int64_t t) {
   return kMsPerDay * floorDiv(t + kJstOffsetMs, kMsPerDay) - kJstOffsetMs;
 }

@@ -74,11 +74,13 @@ double ritsuunDays(std::int64_t birthMs, std::int64_t referenceMs) {
   return static_cast<double>(distance) / static_cast<double>(kMsPerDay) / 3.0;
 }
 
-int roundRitsuun(double x, std::string_view rounding) {
-  double rounded;
-  if (rounding == "round") rounded = std::floor(x + 0.5);  // halves up
-  else if (rounding == "ceil") rounded = std::ceil(x);
-  else rounded = std::floor(x);
+int roundRitsuun(double x, RitsuunRounding rounding) {
+  double rounded = 0;
+  switch (rounding) {
+    case RitsuunRounding::round: rounded = std::floor(x + 0.5); break;  // halves up
+    case RitsuunRounding::ceil: rounded = std::ceil(x); break;
+    case RitsuunRounding::floor: rounded = std::floor(x); break;
+  }
   return std::max(1, static_cast<int>(rounded));
 }
 

@@ -78,7 +78,7 @@ Daiun computeDaiun(const Meishiki& meishiki, const SchoolPreset& school, const C
 // The start age before rounding: days to the reference term divided by three.
 double ritsuunDays(std::int64_t birthMs, std::int64_t referenceMs);
 // "round" to nearest with halves up, "ceil" up, anything else down; at least 1.
-int roundRitsuun(double x, std::string_view rounding);
+int roundRitsuun(double x, RitsuunRounding rounding);
 
 // ---- Hundred-year table ---------------------------------------------------------
 

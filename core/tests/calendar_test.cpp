@@ -162,15 +162,15 @@ TEST(Schools, RegistryAndLookup) {
   ASSERT_EQ(registry.size(), 2u);
   EXPECT_EQ(registry[0].id, "takao-standard");
   EXPECT_EQ(registry[0].label, "高尾学館式（標準）");
-  EXPECT_EQ(registry[0].ritsuunRounding, "round");
-  EXPECT_EQ(registry[0].zokanDayCount, "sameDayZero");
+  EXPECT_EQ(registry[0].ritsuunRounding, RitsuunRounding::round);
+  EXPECT_EQ(registry[0].zokanDayCount, ZokanDayCount::sameDayZero);
   EXPECT_EQ(registry[1].id, "shugakuin");
   EXPECT_EQ(registry[1].label, "朱学院式");
-  EXPECT_EQ(registry[1].ritsuunRounding, "ceil");
-  EXPECT_EQ(registry[1].zokanDayCount, "sameDayOne");
+  EXPECT_EQ(registry[1].ritsuunRounding, RitsuunRounding::ceil);
+  EXPECT_EQ(registry[1].zokanDayCount, ZokanDayCount::sameDayOne);
   for (const SchoolPreset& s : registry) {
-    EXPECT_EQ(s.yearBoundary, "risshun");
-    EXPECT_EQ(s.setsuiriPrecision, "minute");
+    EXPECT_EQ(s.yearBoundary, YearBoundary::risshun);
+    EXPECT_EQ(s.setsuiriPrecision, SetsuiriPrecision::minute);
     EXPECT_EQ(s.unknownTimeFallback, (ClockTime{12, 0}));
     EXPECT_EQ(s.zokanTable, &kStandardZokanTable);
   }
@@ -274,7 +274,7 @@ TEST(Koyomi, RangeErrors) {
 
 TEST(Koyomi, DayPrecisionComparesCalendarDays) {
   SchoolPreset byDay = lookupSchool("takao-standard");
-  byDay.setsuiriPrecision = "day";
+  byDay.setsuiriPrecision = SetsuiriPrecision::day;
   // 立春 1984-02-05 00:19: by day, a birth at 00:05 already belongs to it.
   const KoyomiResult early = computeKoyomi(birth(1984, 2, 5, ClockTime{0, 5}), byDay, calendarIndex());
   EXPECT_EQ(pillarsText(early.koyomi), "甲子 丙寅 己巳");

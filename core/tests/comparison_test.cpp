@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "chart_fixtures.hpp"
 #include "engine/comparison.hpp"
@@ -54,6 +56,31 @@ TEST(SchoolComparison, NamesWhatChangesBetweenTheSchools) {
     EXPECT_EQ(comparison.summary, c.summary) << c.why;
     EXPECT_EQ(comparison.summary.find("流派による違い: ") == 0, !comparison.differences.empty()) << c.why;
   }
+}
+
+// A third school (the standard one rounding the start age down) is compared
+// with the first like the second, each named in the summary.
+TEST(SchoolComparison, EveryLaterSchoolAgainstTheFirst) {
+  const std::vector<SchoolPreset>& registry = schoolRegistry();
+  SchoolPreset roundingDown = registry[0];
+  roundingDown.id = "rounding-down";
+  roundingDown.label = "切り捨て式";
+  roundingDown.ritsuunRounding = RitsuunRounding::floor;
+  const std::vector<SchoolPreset> three = {registry[0], registry[1], roundingDown};
+
+  // 9.18 days to 芒種 / 3 = 3.06: 3 rounded, 4 up, 3 down.
+  const SchoolComparison c = compareSchools(birth(1990, 6, 15, ClockTime{12, 0}), calendarIndex(), three);
+  ASSERT_EQ(c.schools.size(), 3u);
+  EXPECT_EQ(c.schools[2].schoolId, "rounding-down");
+  EXPECT_EQ(c.summary, "流派による違い: 朱学院式: 立運（3歳→4歳）");
+  ASSERT_EQ(c.differences.size(), 1u);
+
+  // 1990-01-03: x = 0.83, 1 by every rule.
+  EXPECT_EQ(compareSchools(birth(1990, 1, 3, ClockTime{12, 0}), calendarIndex(), three).summary,
+            "この命式はどの流派でも同じです");
+  const SchoolComparison alone = compareSchools(birth(1990, 6, 15, ClockTime{12, 0}), calendarIndex(),
+                                                std::span(registry.data(), 1));
+  EXPECT_TRUE(alone.differences.empty());
 }
 
 TEST(SchoolComparison, DigestAndDifferencesAsThePageReadsThem) {

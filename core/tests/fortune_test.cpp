@@ -104,11 +104,12 @@ TEST(Daiun, StartAgeRoundingAndTheAgeHundred) {
   ASSERT_EQ(d.periods.size(), 10u);
   EXPECT_EQ(d.periods.back().startAge, 100);
 
-  struct Case { double x; const char* rounding; int expected; };
-  for (const Case& c : {Case{3.06, "round", 3}, Case{3.5, "round", 4}, Case{3.49, "round", 3}, Case{3.06, "ceil", 4},
-                        Case{3.0, "ceil", 3}, Case{3.99, "floor", 3}, Case{3.99, "", 3}, Case{0.2, "round", 1},
-                        Case{0.0, "ceil", 1}, Case{0.9, "down", 1}}) {
-    EXPECT_EQ(roundRitsuun(c.x, c.rounding), c.expected) << c.x << " " << c.rounding;
+  using enum RitsuunRounding;
+  struct Case { double x; RitsuunRounding rounding; int expected; };
+  for (const Case& c : {Case{3.06, round, 3}, Case{3.5, round, 4}, Case{3.49, round, 3}, Case{3.06, ceil, 4},
+                        Case{3.0, ceil, 3}, Case{3.99, floor, 3}, Case{0.2, round, 1}, Case{0.0, ceil, 1},
+                        Case{0.9, floor, 1}}) {
+    EXPECT_EQ(roundRitsuun(c.x, c.rounding), c.expected) << c.x << " " << static_cast<int>(c.rounding);
   }
   EXPECT_NEAR(ritsuunDays(jstInstant(1990, 6, 15, 12, 0), jstInstant(1990, 6, 6, 7, 46)), 9.17638888 / 3, 1e-6);
 }

@@ -4,6 +4,7 @@
 
 #include "texts/catalogue.hpp"
 #include "texts/install.hpp"
+#include "texts/modules.hpp"
 #include "texts/tables.hpp"
 #include "texts_fixture.hpp"
 

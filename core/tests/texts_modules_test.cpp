@@ -61,10 +61,9 @@ engine::Interaction interaction(engine::InteractionKind kind, engine::ChartPilla
 }  // namespace
 
 TEST(TextsModules, DefinitionsAndDisplayTitles) {
-  ASSERT_EQ(kFortuneModules.size(), kFortuneModuleIds.size());
   for (std::size_t i = 0; i < kFortuneModules.size(); ++i) {
-    EXPECT_EQ(kFortuneModules[i].id, kFortuneModuleIds[i]);
-    EXPECT_EQ(fortuneModule(kFortuneModuleIds[i]), &kFortuneModules[i]);
+    EXPECT_EQ(fortuneModule(kFortuneModules[i].id), &kFortuneModules[i]);
+    EXPECT_EQ(fortuneModuleIds()[i], kFortuneModules[i].id);
   }
   EXPECT_EQ(fortuneModule("notAModule"), nullptr);
   EXPECT_EQ(moduleDisplayTitle("① 基本性格"), "基本性格");

@@ -5,6 +5,7 @@
 
 #include "engine/error.hpp"
 #include "texts/catalogue.hpp"
+#include "texts/modules.hpp"
 #include "texts/tables.hpp"
 
 namespace hoshido::texts {
@@ -147,18 +148,18 @@ void installFortuneTexts(const Json& part) {
   requireObject(part, "fortune");
   if (const Json* fallbacks = member(part, "fallbacks")) {
     requireObject(*fallbacks, "fortune.fallbacks");
-    for (std::size_t i = 0; i < kFortuneModuleIds.size(); ++i) {
-      if (const Json* entry = member(*fallbacks, kFortuneModuleIds[i])) {
-        t.modules[i].fallback = moduleText(*entry, "fortune.fallbacks." + std::string(kFortuneModuleIds[i]));
+    for (std::size_t i = 0; i < kFortuneModules.size(); ++i) {
+      if (const Json* entry = member(*fallbacks, kFortuneModules[i].id)) {
+        t.modules[i].fallback = moduleText(*entry, "fortune.fallbacks." + std::string(kFortuneModules[i].id));
       }
     }
   }
   if (const Json* modules = member(part, "modules")) {
     requireObject(*modules, "fortune.modules");
-    for (std::size_t i = 0; i < kFortuneModuleIds.size(); ++i) {
-      const Json* entry = member(*modules, kFortuneModuleIds[i]);
+    for (std::size_t i = 0; i < kFortuneModules.size(); ++i) {
+      const Json* entry = member(*modules, kFortuneModules[i].id);
       if (entry == nullptr) continue;
-      const std::string path = "fortune.modules." + std::string(kFortuneModuleIds[i]);
+      const std::string path = "fortune.modules." + std::string(kFortuneModules[i].id);
       requireObject(*entry, path);
       const Json* fallback = member(*entry, "fallback");
       if (fallback == nullptr) throw EngineError(path + " に fallback がありません");

@@ -10,35 +10,6 @@ const ModuleTexts& installedModule(std::string_view id) {
   return textTables().fortune.modules[static_cast<std::size_t>(fortuneModuleIndex(id))];
 }
 
-// The select key of a selecting module, or nullopt when it cannot be formed.
-std::optional<std::string> selectKey(std::string_view id, const ModuleContext& context) {
-  const engine::Meishiki* m = context.meishiki;
-  if (m == nullptr) return std::nullopt;
-  if (id == "basicPersonality") return std::string(m->yosen.stars.center);
-  if (id == "innerEssence") return std::string(engine::stemGlyph(m->insen.pillars.day.kan));
-  if (id == "insenGogyo") return std::string(engine::elementGlyph(m->suuriho.dominant));
-  if (id == "daiunStart") {
-    if (context.daiun == nullptr) return std::nullopt;
-    return std::string(context.daiun->direction);
-  }
-  if (id == "wealthFortune") {
-    const auto& s = m->yosen.stars;
-    bool rokuson = false, shiroku = false;
-    for (std::string_view star : {s.north, s.center, s.south, s.east, s.west}) {
-      rokuson = rokuson || star == "禄存星";
-      shiroku = shiroku || star == "司禄星";
-    }
-    return std::string(rokuson && shiroku ? "both" : rokuson ? "rokuson" : shiroku ? "shiroku" : "none");
-  }
-  return std::nullopt;
-}
-
-ModuleText build(std::string_view id, const ModuleContext& context, Tone tone) {
-  if (id == "lifeBiorhythm") return buildLifeBiorhythm(context, tone);
-  if (id == "keyPersons") return buildKeyPersons(context, tone);
-  return buildMajorTurningPoints(context, tone);
-}
-
 bool hasNonBlankLine(const std::vector<std::string>& lines) {
   for (const std::string& text : lines) {
     std::size_t start = 0;
@@ -53,26 +24,58 @@ bool hasNonBlankLine(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-const ModuleDefinition* fortuneModule(std::string_view id) {
-  for (const ModuleDefinition& d : kFortuneModules) {
-    if (d.id == id) return &d;
+std::optional<std::string> centerStarKey(const ModuleContext& context) {
+  return std::string(context.meishiki->yosen.stars.center);
+}
+
+std::optional<std::string> dayStemKey(const ModuleContext& context) {
+  return std::string(engine::stemGlyph(context.meishiki->insen.pillars.day.kan));
+}
+
+std::optional<std::string> dominantElementKey(const ModuleContext& context) {
+  return std::string(engine::elementGlyph(context.meishiki->suuriho.dominant));
+}
+
+std::optional<std::string> luckDirectionKey(const ModuleContext& context) {
+  if (context.daiun == nullptr) return std::nullopt;
+  return std::string(context.daiun->direction);
+}
+
+std::optional<std::string> wealthStarsKey(const ModuleContext& context) {
+  const auto& s = context.meishiki->yosen.stars;
+  bool rokuson = false, shiroku = false;
+  for (std::string_view star : {s.north, s.center, s.south, s.east, s.west}) {
+    rokuson = rokuson || star == "禄存星";
+    shiroku = shiroku || star == "司禄星";
   }
-  return nullptr;
+  return std::string(rokuson && shiroku ? "both" : rokuson ? "rokuson" : shiroku ? "shiroku" : "none");
+}
+
+const ModuleDefinition* fortuneModule(std::string_view id) {
+  const int index = fortuneModuleIndex(id);
+  return index < 0 ? nullptr : &kFortuneModules[static_cast<std::size_t>(index)];
+}
+
+int fortuneModuleIndex(std::string_view id) {
+  for (std::size_t i = 0; i < kFortuneModules.size(); ++i) {
+    if (kFortuneModules[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 ModuleText composeModule(const ModuleDefinition& definition, const ModuleContext& context, Tone tone) {
   const ModuleTexts& texts = installedModule(definition.id);
-  if (definition.built) {
+  if (context.meishiki == nullptr) return texts.fallback;
+  if (definition.build != nullptr) {
     try {
-      if (context.meishiki == nullptr) return texts.fallback;
-      return build(definition.id, context, tone);
+      return definition.build(context, tone);
     } catch (...) {
       return texts.fallback;
     }
   }
   std::optional<std::string> key;
   try {
-    key = selectKey(definition.id, context);
+    key = definition.selectKey(context);
   } catch (...) {
     key.reset();
   }

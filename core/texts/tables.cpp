@@ -9,13 +9,6 @@ std::optional<Tone> toneFromId(std::string_view id) {
   return std::nullopt;
 }
 
-int fortuneModuleIndex(std::string_view id) {
-  for (std::size_t i = 0; i < kFortuneModuleIds.size(); ++i) {
-    if (kFortuneModuleIds[i] == id) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 RelationMode relationModeFromId(std::string_view id) {
   if (id == "romance") return RelationMode::romance;
   if (id == "friendship") return RelationMode::friendship;

@@ -106,11 +106,8 @@ inline constexpr std::array<PlaceInfo, 3> kLifePeriods = {{
 
 // ---- Overall-diagnosis module ids and compatibility modes ---------------------
 
-inline constexpr std::array<std::string_view, 8> kFortuneModuleIds = {
-    "basicPersonality", "innerEssence", "insenGogyo",    "daiunStart",
-    "lifeBiorhythm",    "wealthFortune", "keyPersons", "majorTurningPoints"};
-// Index of a module id, or -1.
-int fortuneModuleIndex(std::string_view id);
+// The modules themselves, with their ids, are kFortuneModules (texts/modules.hpp).
+inline constexpr std::size_t kFortuneModuleCount = 8;
 
 enum class RelationMode { normal, romance, friendship };
 inline constexpr std::array<std::string_view, 3> kRelationModes = {"normal", "romance", "friendship"};
@@ -155,7 +152,7 @@ struct ModuleTexts {
 };
 
 struct FortuneTables {
-  std::array<ModuleTexts, 8> modules;                   // by kFortuneModuleIds
+  std::array<ModuleTexts, kFortuneModuleCount> modules;  // by kFortuneModules
   std::array<OrderedMap<Paragraphs>, 2> toneOverlays;  // "moduleId:selectKey" → paragraphs
 };
 

@@ -1,9 +1,13 @@
-// The page's entry points into the core: the calls of api/ under the names
-// the page uses, JSON text in and out; plain numbers where the page asks for
-// numbers.
+// The page's entry points into the core: every call of api/'s table under
+// its name, the tables and texts, JSON text in and out; plain numbers where
+// the page asks for numbers.
 #include <emscripten/bind.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "api/calls.hpp"
 #include "engine/cycle.hpp"
@@ -14,11 +18,23 @@ namespace {
 namespace api = hoshido::api;
 namespace engine = hoshido::engine;
 
-// A call of the table by name; embind passes std::string.
-template <const char* Name>
+// The call at a place of the table; embind passes std::string.
+template <std::size_t Index>
 std::string call(const std::string& request) {
-  static const api::Call* const found = api::findCall(Name);
-  return api::callJson(*found, request);
+  return api::callJson(api::calls()[Index], request);
+}
+
+// Binds every call of the table under its name.
+template <std::size_t... Index>
+void bindCalls(std::index_sequence<Index...>) {
+  (emscripten::function(api::calls()[Index].name.data(), &call<Index>), ...);
+}
+
+// The names of the table, for the page's check that its typed map has them all.
+std::string callNames() {
+  nlohmann::json names = nlohmann::json::array();
+  for (const api::Call& c : api::calls()) names.push_back(c.name);
+  return names.dump();
 }
 
 template <std::string (*Entry)(std::string_view)>
@@ -36,19 +52,6 @@ std::string applyTermsToList(const std::string& list, const std::string& pairs) 
   return api::applyTermsToListJson(list, pairs);
 }
 
-constexpr char kChartBundle[] = "chartBundle";
-constexpr char kDiagnosisModules[] = "diagnosisModules";
-constexpr char kCompatibility[] = "compatibility";
-constexpr char kMonthCalendar[] = "monthCalendar";
-constexpr char kFortuneRows[] = "fortuneRows";
-constexpr char kHundredYearRows[] = "hundredYearRows";
-constexpr char kFamily[] = "family";
-constexpr char kPieSlices[] = "pieSlices";
-constexpr char kSchoolComparison[] = "schoolComparison";
-constexpr char kTermCandidates[] = "termCandidates";
-constexpr char kSummerTime[] = "summerTime";
-constexpr char kSchoolTags[] = "schoolTags";
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(hoshido_core) {
@@ -65,18 +68,8 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("termPairs", &viaString<api::termPairsJson>);
   emscripten::function("applyTerms", &applyTerms);
   emscripten::function("applyTermsToList", &applyTermsToList);
-  emscripten::function("chartBundle", &call<kChartBundle>);
-  emscripten::function("diagnosisModules", &call<kDiagnosisModules>);
-  emscripten::function("compatibility", &call<kCompatibility>);
-  emscripten::function("monthCalendar", &call<kMonthCalendar>);
-  emscripten::function("fortuneRows", &call<kFortuneRows>);
-  emscripten::function("hundredYearRows", &call<kHundredYearRows>);
-  emscripten::function("family", &call<kFamily>);
-  emscripten::function("pieSlices", &call<kPieSlices>);
-  emscripten::function("schoolComparison", &call<kSchoolComparison>);
-  emscripten::function("termCandidates", &call<kTermCandidates>);
-  emscripten::function("summerTime", &call<kSummerTime>);
-  emscripten::function("schoolTags", &call<kSchoolTags>);
+  bindCalls(std::make_index_sequence<api::kCallCount>{});
+  emscripten::function("callNames", &callNames);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

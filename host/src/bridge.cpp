@@ -94,6 +94,18 @@ bool CommandBridge::isGranted(std::string_view window, std::string_view name) co
   return granted != grants_.end() && granted->second.contains(name);
 }
 
+std::vector<std::string> CommandBridge::installed() const {
+  std::vector<std::string> names;
+  for (const auto& [name, command] : commands_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> CommandBridge::granted(std::string_view window) const {
+  const auto found = grants_.find(window);
+  if (found == grants_.end()) return {};
+  return {found->second.begin(), found->second.end()};
+}
+
 void CommandBridge::dispatch(std::string_view window, std::string_view origin, std::string_view name,
                              const nlohmann::json& args, const Reply& reply) const {
   const std::string command(name);

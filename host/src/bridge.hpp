@@ -45,6 +45,8 @@ class CommandBridge {
 
   bool has(std::string_view name) const { return commands_.contains(name); }
   bool isGranted(std::string_view window, std::string_view name) const;
+  std::vector<std::string> installed() const;
+  std::vector<std::string> granted(std::string_view window) const;
 
   // Runs one call. `origin` is the caller's page origin (scheme://host).
   void dispatch(std::string_view window, std::string_view origin, std::string_view name,

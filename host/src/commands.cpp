@@ -1,7 +1,7 @@
 #include "commands.hpp"
 
-#include <array>
 #include <memory>
+#include <stdexcept>
 
 #include "config.hpp"
 #include "file_save.hpp"
@@ -14,14 +14,26 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 16> kMainWindowGrants = {
-    "load_text_vault", "save_text_file",                              // host commands
-    "sql.load",        "sql.execute",    "sql.select", "sql.close",   // SQL facility
-    "dialog.save",                                                     // dialogs
-    "process.restart",                                                 // process
-    "app.version",     "app.name",       "app.identifier",            // shell core set
-    "window.setTitle", "webview.print",
-    "updater.check",   "updater.downloadAndInstall", "updater.events",   // updater
+// The main window's command table: installing a command grants it to the
+// window in the same step, so what is installed and what the window may call
+// are one list. A name installed twice stops the start.
+class MainWindowCommands {
+ public:
+  explicit MainWindowCommands(CommandBridge& bridge) : bridge_(bridge) {}
+
+  void add(const std::string& name, std::vector<Param> params, SyncHandler handler) {
+    installed(bridge_.add(name, std::move(params), std::move(handler)), name);
+  }
+  void addAsync(const std::string& name, std::vector<Param> params, AsyncHandler handler) {
+    installed(bridge_.addAsync(name, std::move(params), std::move(handler)), name);
+  }
+
+ private:
+  void installed(bool added, const std::string& name) {
+    if (!added) throw std::logic_error("bridge command installed twice: " + name);
+    bridge_.grant(kAppConfig.windowLabel, name);
+  }
+  CommandBridge& bridge_;
 };
 
 SaveDialogRequest saveDialogRequest(const json& options) {
@@ -34,7 +46,7 @@ SaveDialogRequest saveDialogRequest(const json& options) {
   return request;
 }
 
-void installHostCommands(CommandBridge& bridge, const HostServices& services,
+void installHostCommands(MainWindowCommands& bridge, const HostServices& services,
                          const std::shared_ptr<SaveTargets>& saveTargets) {
   bridge.add("load_text_vault", {}, [&services](const json&) {
     return loadTextVault(services.resourceDir(), services.textKey);
@@ -46,7 +58,7 @@ void installHostCommands(CommandBridge& bridge, const HostServices& services,
              });
 }
 
-void installSql(CommandBridge& bridge, const HostServices& services) {
+void installSql(MainWindowCommands& bridge, const HostServices& services) {
   // One set of connections, used only by the runner's one worker thread.
   auto databases = std::make_shared<SqlDatabases>(services.configDir);
   TaskRunner& runner = *services.sqlRunner;
@@ -76,7 +88,7 @@ void installSql(CommandBridge& bridge, const HostServices& services) {
   });
 }
 
-void installShellCommands(CommandBridge& bridge, const HostServices& services,
+void installShellCommands(MainWindowCommands& bridge, const HostServices& services,
                           const std::shared_ptr<SaveTargets>& saveTargets) {
   Shell& shell = *services.shell;
   bridge.add("app.version", {}, [](const json&) { return Result::ok(std::string(appVersion())); });
@@ -109,7 +121,7 @@ void installShellCommands(CommandBridge& bridge, const HostServices& services,
   });
 }
 
-void installUpdater(CommandBridge& bridge, const HostServices& services) {
+void installUpdater(MainWindowCommands& bridge, const HostServices& services) {
   Updater* updater = services.updater;
   TaskRunner* runner = services.updateRunner;
   const auto unavailable = [] { return Result::error("updater unavailable"); };
@@ -130,16 +142,14 @@ void installUpdater(CommandBridge& bridge, const HostServices& services) {
 
 }  // namespace
 
-std::span<const std::string_view> mainWindowGrants() { return kMainWindowGrants; }
-
 void installCommands(CommandBridge& bridge, const HostServices& services) {
+  MainWindowCommands commands(bridge);
   // What the save dialog answered is what save_text_file may write.
   const auto saveTargets = std::make_shared<SaveTargets>();
-  installHostCommands(bridge, services, saveTargets);
-  installSql(bridge, services);
-  installShellCommands(bridge, services, saveTargets);
-  installUpdater(bridge, services);
-  for (std::string_view name : kMainWindowGrants) bridge.grant(kAppConfig.windowLabel, std::string(name));
+  installHostCommands(commands, services, saveTargets);
+  installSql(commands, services);
+  installShellCommands(commands, services, saveTargets);
+  installUpdater(commands, services);
 }
 
 }  // namespace hoshido::host

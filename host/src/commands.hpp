@@ -3,7 +3,6 @@
 // facilities the page calls, and the window's grant list.
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,11 +23,9 @@ struct HostServices {
   TaskRunner* updateRunner = nullptr;  // checks and downloads run here
 };
 
-// What the main window may call; anything else is refused before it runs.
-std::span<const std::string_view> mainWindowGrants();
-
-// Installs every command and the main window's grant list. The services must
-// outlive the bridge.
+// Installs every command and grants each to the main window, which may call
+// nothing else. Throws std::logic_error when a name is installed twice. The
+// services must outlive the bridge.
 void installCommands(CommandBridge& bridge, const HostServices& services);
 
 }  // namespace hoshido::host

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "bridge.hpp"
 #include "commands.hpp"
@@ -121,16 +125,26 @@ TEST(CommandBridge, MessagesAndHandlerFailuresStillAnswerOnce) {
 }
 
 TEST_F(MainWindow, GrantsExactlyTheInstalledCommands) {
-  for (std::string_view name : mainWindowGrants()) EXPECT_TRUE(bridge.has(name)) << name;
+  const std::vector<std::string> installed = bridge.installed();
+  EXPECT_EQ(bridge.granted("main"), installed);
+  // The commands the page's bridge map names.
   for (const char* name : {"load_text_vault", "save_text_file", "sql.load", "sql.execute", "sql.select", "sql.close",
-                           "dialog.save", "window.setTitle", "app.version", "webview.print", "process.restart"}) {
-    EXPECT_TRUE(bridge.isGranted("main", name)) << name;
-  }
-  for (const char* name : {"updater.check", "updater.downloadAndInstall", "updater.events"}) {
-    EXPECT_TRUE(bridge.isGranted("main", name)) << name;
+                           "dialog.save", "window.setTitle", "app.version", "app.name", "app.identifier",
+                           "webview.print", "process.restart", "updater.check", "updater.downloadAndInstall",
+                           "updater.events"}) {
+    EXPECT_TRUE(std::ranges::find(installed, name) != installed.end()) << name;
   }
   EXPECT_EQ(call(bridge, "app.version", json::object()).value(), "0.1.0");
   EXPECT_EQ(call(bridge, "app.identifier", json::object()).value(), "app.hoshido");
+}
+
+TEST_F(MainWindow, ACommandInstalledTwiceStopsTheStart) {
+  try {
+    installCommands(bridge, services);
+    FAIL() << "installed twice without an error";
+  } catch (const std::logic_error& e) {
+    EXPECT_TRUE(std::string_view(e.what()).starts_with("bridge command installed twice: ")) << e.what();
+  }
 }
 
 TEST_F(MainWindow, SaveDialogPassesTheOptionsAndAnswersPathOrNull) {

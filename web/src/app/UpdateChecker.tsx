@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { isDesktop } from '../platform/bridge';
-import { checkForUpdate, relaunchApp, type Progress, type UpdateCheckResult } from './update/updates';
-import { barWidth, percentSuffix, updateTexts as t } from './update/updateTexts';
+import { checkForUpdate, relaunchApp, type Progress, type UpdateCheckResult } from '../state/update/updates';
+import { barWidth, percentSuffix, updateTexts as t } from '../state/update/updateTexts';
 
 /** How long after start the automatic check runs. */
 export const AUTO_CHECK_DELAY_MS = 5000;

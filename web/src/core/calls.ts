@@ -79,7 +79,10 @@ export interface PieOptions {
   labelRadius?: number;
 }
 
-/** Calls with a JSON request: the answer or {error}. */
+/**
+ * Calls with a JSON request: the answer or {error}. Every call of the core's
+ * table (core/api/calls.cpp) has its entry here; a test holds the two equal.
+ */
 export interface CoreCalls {
   chartBundle: {
     request: ChartRequest & {
@@ -98,6 +101,7 @@ export interface CoreCalls {
   };
   hundredYearRows: { request: ChartRequest; answer: { rows: HundredYearRow[] } };
   family: { request: ChartRequest; answer: FamilyResult };
+  dayPillar: { request: { date: { year: number; month: number; day: number } }; answer: { day: KanshiWithLabel } };
   pieSlices: { request: PieOptions & { items: { key: string; value: number }[] }; answer: { slices: PieSlice[] } };
   schoolComparison: { request: ChartRequest; answer: SchoolComparison };
   termCandidates: { request: ChartRequest; answer: { candidates: TermCandidates | null } };

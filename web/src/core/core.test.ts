@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { buildChartBundle, kanshiLabel, dayPillar, schools, termDefinitions } from './core';
+import { buildChartBundle, call, core, kanshiLabel, dayPillar, schools, termDefinitions } from './core';
+import { coreRecordSchemas } from './schemas';
 
 describe('wasm core', () => {
   it.each([
@@ -26,5 +27,12 @@ describe('wasm core', () => {
     const terms = termDefinitions();
     expect(terms).toHaveLength(39);
     expect(terms[0]).toEqual({ key: 'centerStar', defaultLabel: '中心星', hint: '陽占・胸の星（例: 主星）', group: 'term' });
+  });
+
+  it('types and checks every call of the core table, and can make each', () => {
+    const names: string[] = JSON.parse(core().callNames());
+    const bound = core() as unknown as Record<string, unknown>;
+    expect(names.filter((name) => !Object.hasOwn(coreRecordSchemas, name) || typeof bound[name] !== 'function')).toEqual([]);
+    expect(call('dayPillar', { date: { year: 1990, month: 6, day: 15 } })).toMatchObject({ ok: true, value: { day: { label: '辛亥' } } });
   });
 });

@@ -8,6 +8,8 @@ export interface HoshidoCoreModule extends CoreCallBindings {
   kanshi(n: number): string;
   dayKanshiIndex(year: number, month: number, day: number): number;
   coreVersion(): string;
+  /** The names of the core's table of calls, as a JSON list. */
+  callNames(): string;
   installTextBundle(bundleText: string): string;
   termPairs(labelOverridesJson: string): string;
   applyTerms(text: string, pairsJson: string): string;

@@ -618,6 +618,7 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   fortuneRows: fortuneRowsSchema,
   hundredYearRows: hundredYearRowsSchema,
   family: familyResultSchema,
+  dayPillar: z.strictObject({ day: kanshiWithLabelSchema }),
   pieSlices: pieSlicesSchema,
   schoolComparison: schoolComparisonSchema,
   termCandidates: z.strictObject({ candidates: termCandidatesSchema.nullable() }),

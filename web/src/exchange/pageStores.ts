@@ -4,7 +4,7 @@ import { meiboStore } from '../records/meiboStore';
 import { settingsStore } from '../records/settingsStore';
 import { getAllTexts } from '../records/storage';
 import { now } from '../platform/clock';
-import { appraisalStore } from '../screens/shell/appraisalStore';
+import { appraisalStore } from '../state/appraisalStore';
 import type { BackupStores } from './fullBackup';
 import { saveFileAs } from './saveFile';
 

@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { sampleRecord } from '../records/testing/customers';
 import { fullBackupText, meiboBackupText, readRestoreFile } from './backup';
 import { parseCsv, readCustomerCsv, writeCustomerCsv } from './csv';
-import { readImportFile } from './registerImport';
+import { readImportFile } from './customerImport';
 import { defaultSettings } from '../records/settingsStore';
 
 function random(seed: number) {

@@ -11,7 +11,7 @@ import { newSqliteDatabase, rows, sqlBridge } from '../records/testing/sqlBridge
 import { readRestoreFile } from './backup';
 import { writeCustomerCsv, readCustomerCsv } from './csv';
 import { applyRestore, exportFullBackup, type BackupStores } from './fullBackup';
-import { executeImport, readImportFile } from './registerImport';
+import { executeImport, readImportFile } from './customerImport';
 
 // ---- Generated clients -----------------------------------------------------------------
 

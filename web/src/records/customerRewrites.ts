@@ -8,16 +8,6 @@ import type { CustomerRecord } from './customer';
 
 export type CornerTarget = 'kantei' | 'sogo';
 
-/** The interpretation sections a client may have rewritten. */
-export const SECTION_REWRITE_IDS = [
-  'honshitsu',
-  'yosen',
-  'jusei-period',
-  'tekishoku',
-  'shugoshin',
-  'tenchusatsu',
-] as const;
-
 export const sectionRewriteKey = (sectionId: string): string => sectionId;
 export const fortuneRewriteKey = (moduleId: string): string => `fortune:${moduleId}`;
 export const cornerKey = (target: CornerTarget, sectionId: string): string =>

@@ -175,7 +175,7 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
       },
 
       async update(id, change) {
-        const current = get().records.find((r) => r.id === id);
+        const current = customerById(get().records, id);
         if (current) await get().save(change(current));
       },
     };
@@ -189,6 +189,6 @@ export function useMeibo<T>(selector: (state: MeiboState) => T): T {
   return useStore(meiboStore, selector);
 }
 
-/** The record of an id in the page-wide register, or undefined. */
-export const findCustomer = (id: string | null): CustomerRecord | undefined =>
-  id === null ? undefined : meiboStore.getState().records.find((r) => r.id === id);
+/** The record of an id, or undefined (also for no id). */
+export const customerById = (records: readonly CustomerRecord[], id: string | null): CustomerRecord | undefined =>
+  id === null ? undefined : records.find((r) => r.id === id);

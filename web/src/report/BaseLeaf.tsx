@@ -1,8 +1,8 @@
 import { branchGlyph, cycleTables, stemGlyph } from '../core/core';
 import type { Meishiki } from '../core/records';
 import { todayInJapan } from '../platform/clock';
-import { cellCaption, STAR_GRID } from '../screens/meishiki/starGridCells';
-import { presenceText } from '../screens/meishiki/GuardianPanel';
+import { cellCaption, STAR_GRID } from '../screens/shared/starGridCells';
+import { presenceText } from '../screens/shared/chartLabels';
 import { birthText, dateText } from './reportPlan';
 import { LeafMark, ReportHeading, Sheet } from './Sheet';
 import type { ReportContext } from './reportContext';

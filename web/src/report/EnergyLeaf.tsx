@@ -1,6 +1,6 @@
 import { branchGlyph, stemGlyph } from '../core/core';
-import { boardFigures } from '../screens/uchuban/boardFigures';
-import { STEM_SOURCE_LABELS } from '../screens/shared/chartLabels';
+import { boardFigures } from '../screens/shared/boardFigures';
+import { directionText, STEM_SOURCE_LABELS } from '../screens/shared/chartLabels';
 import { CosmicBoard } from '../screens/shared/diagrams/CosmicBoard';
 import { ElementPie } from '../screens/shared/diagrams/ElementPie';
 import { ELEMENTS, elementColor } from '../screens/shared/diagrams/palette';
@@ -108,7 +108,7 @@ export function EnergyLeaf({ ctx, line, mark }: { ctx: ReportContext; line: stri
           </div>
         </div>
         <p className="report-caption">
-          {`大運: ${daiun.direction === 'forward' ? '順行' : '逆行'}・立運${daiun.ritsuun}歳 ／ 三角形の大きさは行動領域の広さを表すとされます（内環=十干・外環=十二支）`}
+          {`大運: ${directionText(daiun.direction)}・立運${daiun.ritsuun}歳 ／ 三角形の大きさは行動領域の広さを表すとされます（内環=十干・外環=十二支）`}
         </p>
       </Sheet>
     </>

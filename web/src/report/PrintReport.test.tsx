@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultInput } from '../core/core';
 import { setClock } from '../platform/clock';
 import { settingsStore } from '../records/settingsStore';
-import { appraisalStore } from '../screens/shell/appraisalStore';
+import { appraisalStore } from '../state/appraisalStore';
 import { PrintReport } from './PrintReport';
 import { catchUpReport, SETTLE_MS } from './settledBundle';
 

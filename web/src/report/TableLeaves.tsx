@@ -4,6 +4,7 @@ import { RelationDiagram } from '../screens/shared/diagrams/RelationDiagram';
 import type { ReportContext } from './reportContext';
 import { FlowSheet } from './FlowBlocks';
 import { LeafMark, ReportHeading, Sheet } from './Sheet';
+import { directionText } from '../screens/shared/chartLabels';
 
 
 export function ZukaiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: string; mark: string }) {
@@ -28,7 +29,6 @@ export function ZukaiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: strin
   );
 }
 
-const directionText = (d: string) => (d === 'forward' ? '順行' : '逆行');
 
 export function UnseiLeaf({ ctx, line, mark }: { ctx: ReportContext; line: string; mark: string }) {
   const { daiun, nenun, meishiki } = ctx.bundle;

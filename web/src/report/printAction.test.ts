@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultInput } from '../core/core';
-import { appraisalStore } from '../screens/shell/appraisalStore';
+import { appraisalStore } from '../state/appraisalStore';
 import { printReport } from './printAction';
 
 /** What happened when, in fake milliseconds since the press. */

@@ -2,8 +2,8 @@
 // with its faces loaded, opens the print dialog and restores the titles afterwards.
 import { flushSync } from 'react-dom';
 import { invoke, isDesktop } from '../platform/bridge';
-import { flash } from '../screens/shell/notice';
-import { appraisalStore } from '../screens/shell/appraisalStore';
+import { flash } from '../state/notice';
+import { appraisalStore } from '../state/appraisalStore';
 import { joinParagraphs, splitParagraphs } from './flowLines';
 import { reportFileTitle } from './reportPlan';
 import { catchUpReport } from './settledBundle';

@@ -88,10 +88,6 @@ const settle = <T,>(promise: Promise<T>): Promise<Settled<T>> =>
     (error: unknown) => ({ ok: false as const, error }),
   );
 
-export function textsInstalled(): boolean {
-  return installed;
-}
-
 /** Tests only: forget the installation of this page load. */
 export function resetTextVaultForTests(): void {
   installed = false;

@@ -2,10 +2,10 @@ import { useEffect, useMemo, useState } from 'react';
 import { kanshiLabel, stemGlyph } from '../../core/core';
 import type { ChartInput, CompatibilityResult, Meishiki } from '../../core/records';
 import { settingsStore, useSettings } from '../../records/settingsStore';
-import { useAppraisal } from '../shell/appraisalStore';
-import { tabStore } from '../shell/tabStore';
+import { useAppraisal } from '../../state/appraisalStore';
+import { tabStore } from '../../state/tabStore';
 import { Card } from '../shared/Card';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 import { AishoBoard, BOTH_COLOUR, PERSON1_COLOUR, PERSON2_COLOUR } from './AishoBoard';
 import { AishoCorners } from './AishoCorners';
 import {

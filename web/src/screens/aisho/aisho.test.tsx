@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { buildChartBundle, installTextBundle } from '../../core/core';
 import type { ChartBundle, ChartInput } from '../../core/records';
 import { settingsStore } from '../../records/settingsStore';
-import { tabStore } from '../shell/tabStore';
+import { tabStore } from '../../state/tabStore';
 import { AishoBoard } from './AishoBoard';
 import { AishoTab } from './AishoTab';
 import { blockText, computePair, matchGroups, paragraphsOf } from './aishoModel';

@@ -2,7 +2,7 @@
 // and the compatibility answer, the match groups, and which text each block shows.
 import { buildChartBundle, compatibility } from '../../core/core';
 import type { Aisho, ChartInput, CompatibilityResult, Meishiki, RelationMode } from '../../core/records';
-import type { TextOverrides } from '../shell/appraisalStore';
+import type { TextOverrides } from '../../state/appraisalStore';
 
 export const INITIAL_PARTNER: ChartInput = {
   date: { year: 1992, month: 3, day: 21 },

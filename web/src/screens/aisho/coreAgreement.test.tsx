@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { buildChartBundle } from '../../core/core';
 import type { Aisho, ChartInput } from '../../core/records';
 import { cli, haveCli, personArgs, seeded } from '../../test/cli';
-import { tabStore } from '../shell/tabStore';
+import { tabStore } from '../../state/tabStore';
 import { AishoTab } from './AishoTab';
 import { matchGroups } from './aishoModel';
 import { RELATIONSHIP_TYPE_NAMES } from './layouts';

@@ -1,21 +1,14 @@
 // Printing the compatibility report: the shell shows only the report while a
 // payload is set, and the print dialog opens over it.
 import { flushSync } from 'react-dom';
-import type { ChartInput, CompatibilityResult, Meishiki } from '../../core/records';
+import type { ChartInput } from '../../core/records';
 import { invoke, isDesktop } from '../../platform/bridge';
 import { joinParagraphs, splitParagraphs } from '../../report/flowLines';
-import { tabStore } from '../shell/tabStore';
+import { aishoPrintStore, type AishoPrintPayload } from './aishoPrintStore';
 import type { AishoLayout } from './layouts';
 import type { PrintoutTexts } from './aishoModel';
 
-export interface AishoPrintPayload {
-  selfMeishiki: Meishiki;
-  partnerMeishiki: Meishiki;
-  total: CompatibilityResult;
-  customTexts: PrintoutTexts;
-  layoutId: string;
-  originalDocTitle: string;
-}
+export type { AishoPrintPayload } from './aishoPrintStore';
 
 const PRINT_DELAY_MS = 300;
 
@@ -50,7 +43,7 @@ export function printAishoReport(
   kept = { partner: partnerInput, customTexts: payload.customTexts };
   document.title = title;
   setWindowTitle(title);
-  tabStore.getState().setAishoPrintPayload({ ...payload, originalDocTitle });
+  aishoPrintStore.getState().setPayload({ ...payload, originalDocTitle });
   window.setTimeout(() => {
     // The report must be set in its own fonts before it goes to paper, and its
     // long paragraphs print as the lines they were laid out in (see flowLines).
@@ -67,6 +60,6 @@ export function printAishoReport(
 export function leaveAishoReport(payload: AishoPrintPayload): void {
   document.title = payload.originalDocTitle;
   setWindowTitle('HOSHIDO');
-  tabStore.getState().setAishoPrintPayload(null);
+  aishoPrintStore.getState().setPayload(null);
   joinParagraphs();
 }

@@ -1,5 +1,5 @@
 import { Card } from '../shared/Card';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 import { EnergyPanel } from './EnergyPanel';
 
 export function GraphTab({ bundle }: ChartTabProps) {

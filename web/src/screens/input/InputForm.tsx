@@ -1,9 +1,9 @@
 import type { ChartInput } from '../../core/records';
 import { calendarRange, schools } from '../../core/core';
-import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
+import { appraisalStore, useAppraisal } from '../../state/appraisalStore';
 import { NumericField } from '../shared/NumericField';
-import { useMeibo } from '../../records/meiboStore';
-import { editPerson, shownSchoolId } from './formEdits';
+import { customerById, useMeibo } from '../../records/meiboStore';
+import { editPerson, shownSchoolId } from '../shared/formEdits';
 import { SummerTimeNote } from './SummerTimeNote';
 
 const field =
@@ -16,7 +16,7 @@ export function InputForm() {
   const schoolId = useAppraisal((s) => s.schoolId);
   const boundId = useAppraisal((s) => s.activeCustomerId);
   // The bound client's name, live from the register; undefined once the record is gone.
-  const boundName = useMeibo((s) => (boundId === null ? undefined : s.records.find((r) => r.id === boundId)?.name));
+  const boundName = useMeibo((s) => customerById(s.records, boundId)?.name);
   const bound = boundId !== null;
   const registered = schools();
   const years = calendarRange();

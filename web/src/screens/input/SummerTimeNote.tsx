@@ -1,7 +1,7 @@
 import type { CivilDate } from '../../core/records';
-import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
-import { chartNotesStore, useChartNotes, useSummerTime, type SummerTime } from '../shell/chartNotesStore';
-import { clockText, clockTimeOf, editPerson } from './formEdits';
+import { appraisalStore, useAppraisal } from '../../state/appraisalStore';
+import { chartNotesStore, useChartNotes, useSummerTime, type SummerTime } from '../../state/chartNotesStore';
+import { clockText, clockTimeOf, editPerson } from '../shared/formEdits';
 
 const box = 'mt-4 rounded-lg bg-sky-50 px-3 py-2 text-sm text-sky-900 dark:bg-sky-950 dark:text-sky-100';
 const dateText = (d: CivilDate) => `${d.year}年${d.month}月${d.day}日`;

@@ -6,7 +6,7 @@ import type { ChartDigest } from '../../core/records';
 import { buildChartBundle, defaultInput, kanshiLabel, schoolComparison, stemGlyph, summerTime, termCandidates } from '../../core/core';
 import type { ChartInput } from '../../core/records';
 import { DIGEST_KEYS } from '../meishiki/digestRows';
-import { clockTimeOf } from './formEdits';
+import { clockTimeOf } from '../shared/formEdits';
 
 const TODAY = { year: 2026, month: 12, day: 15 };
 const { time: _noTime, ...noTime } = defaultInput();

@@ -7,10 +7,10 @@ import type { ChartDigest, SchoolComparison, SummerTime, TermCandidates as Candi
 import { defaultInput } from '../../core/core';
 import type { ChartInput } from '../../core/records';
 import { SchoolComparisonCard } from '../meishiki/SchoolComparisonCard';
-import { appraisalStore } from '../shell/appraisalStore';
-import { chartNotesStore, COMPARISON_OPEN_KEY } from '../shell/chartNotesStore';
+import { appraisalStore } from '../../state/appraisalStore';
+import { chartNotesStore, COMPARISON_OPEN_KEY } from '../../state/chartNotesStore';
 import { SummerTimeNote } from './SummerTimeNote';
-import { TermCandidates } from './TermCandidates';
+import { TermCandidates } from '../meishiki/TermCandidates';
 
 const kanshi = (label: string) => ({ index: 0, kan: 0, shi: 0, label });
 function digest(change: Partial<ChartDigest> = {}): ChartDigest {

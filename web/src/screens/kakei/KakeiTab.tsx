@@ -4,7 +4,7 @@ import { Card } from '../shared/Card';
 import { FamilyTreeDiagram, isMaleChart } from '../shared/diagrams/FamilyTreeDiagram';
 import { PRESENCE_GOLD } from '../shared/diagrams/palette';
 import { useFamily } from '../shared/useFamily';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 
 export const FAMILY_PLACE_LABELS = {
   'year-kan': '年干',

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import type { CalendarDay, MonthCalendar } from '../../core/records';
 import { todayInJapan } from '../../platform/clock';
 import { Card } from '../shared/Card';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 import { CalendarGrid } from './CalendarGrid';
 import { DayDetail } from './DayDetail';
 import { calendarOf, prepareNeighbours } from './monthCalendars';

@@ -5,7 +5,7 @@ import { schoolTagsOf } from '../../records/customerRecords';
 import { meiboStore } from '../../records/meiboStore';
 import { useTerms } from '../../records/terms';
 import { ConfirmButton } from '../shared/ConfirmButton';
-import { openClient, saveMemo, sendPartner, shortDate } from './clientActions';
+import { openCustomer, saveMemo, sendPartner, shortDate } from './customerActions';
 import { nextSort, ROW_HEIGHT, rowWindow, type TableSort, type TableSortKey } from './customerFilter';
 
 const INITIAL_HEIGHT = 560;
@@ -117,7 +117,7 @@ const Row = memo(function Row({ record, shaded, schoolId }: { record: CustomerRe
       <td className="px-2"><MemoCell key={`${record.id}\n${record.memo}`} record={record} /></td>
       <td className={cell}>
         <div className="flex gap-1">
-          <button type="button" className={rowButton} onClick={() => openClient(record)}>鑑定</button>
+          <button type="button" className={rowButton} onClick={() => openCustomer(record)}>鑑定</button>
           <button type="button" className={rowButton} onClick={() => sendPartner(record)}>相性</button>
           {/* Keyed by client: an armed delete never passes to the next client in this row. */}
           <ConfirmButton key={record.id} label="削除" confirmLabel="本当に削除？"

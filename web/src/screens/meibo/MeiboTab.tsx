@@ -4,11 +4,11 @@ import { useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { schools } from '../../core/core';
 import { meiboStore, useMeibo } from '../../records/meiboStore';
 import { Card } from '../shared/Card';
-import { useAppraisal } from '../shell/appraisalStore';
+import { useAppraisal } from '../../state/appraisalStore';
 import { byRegistration, filterInOrder, sortTable, type TableSort } from './customerFilter';
 import { CustomerTable } from './CustomerTable';
 import { inputClass, StemSelect } from './FilterControls';
-import { RegisterExchange } from './RegisterExchange';
+import { CustomerExchange } from './CustomerExchange';
 
 export function MeiboTab() {
   const records = useMeibo((s) => s.records);
@@ -36,7 +36,7 @@ export function MeiboTab() {
   return (
     <>
       <Card heading="顧客名簿（一覧表）">
-        <RegisterExchange>
+        <CustomerExchange>
           {(buttons, messages) => (
             <div className="flex flex-col gap-3">
               <div className="flex flex-wrap items-center gap-2">
@@ -83,7 +83,7 @@ export function MeiboTab() {
               </p>
             </div>
           )}
-        </RegisterExchange>
+        </CustomerExchange>
       </Card>
     </>
   );

@@ -1,13 +1,5 @@
 import type { Shugoshin } from '../../core/records';
-
-type Presence = Shugoshin['detail']['primary'];
-
-/** "宿命に透干", "蔵干に内蔵" or nothing, for one stem's places in the chart. */
-export function presenceText(record: Presence): string | null {
-  if (record.tenkan) return '宿命に透干';
-  if (record.zokan) return '蔵干に内蔵';
-  return null;
-}
+import { presenceText, type Presence } from '../shared/chartLabels';
 
 const FRAMES = {
   gold: {

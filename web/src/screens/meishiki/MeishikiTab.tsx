@@ -3,14 +3,14 @@ import { Card } from '../shared/Card';
 import { CornerDisplay } from '../shared/texts/CornerDisplay';
 import { DiagnosisPanel } from '../shared/texts/DiagnosisPanel';
 import { InterpretationPanel } from '../shared/texts/InterpretationPanel';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 import { GuardianPanel } from './GuardianPanel';
 import { PatternPanel } from './PatternPanel';
 import { PillarPanel } from './PillarPanel';
 import { StarGrid } from './StarGrid';
 import { SchoolComparisonCard } from './SchoolComparisonCard';
-import { TermCandidates } from '../input/TermCandidates';
-import { useFirstFrameShown } from '../shell/firstFrame';
+import { TermCandidates } from './TermCandidates';
+import { useFirstFrameShown } from '../../state/firstFrame';
 
 /**
  * The chart tab's cards: pillars (with the candidate charts of a birth near a

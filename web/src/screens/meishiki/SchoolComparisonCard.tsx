@@ -1,6 +1,6 @@
-import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
-import { chartNotesStore, useChartNotes, useSchoolComparison } from '../shell/chartNotesStore';
-import { shownSchoolId } from '../input/formEdits';
+import { appraisalStore, useAppraisal } from '../../state/appraisalStore';
+import { chartNotesStore, useChartNotes, useSchoolComparison } from '../../state/chartNotesStore';
+import { shownSchoolId } from '../shared/formEdits';
 import { Card } from '../shared/Card';
 import { useTermText } from '../shared/useTermText';
 import { DigestTable } from './DigestTable';

@@ -1,6 +1,6 @@
 import type { Yosen } from '../../core/records';
 import { useTerms } from '../../records/terms';
-import { STAR_GRID, cellCaption, type StarCellStyle } from './starGridCells';
+import { STAR_GRID, cellCaption, type StarCellStyle } from '../shared/starGridCells';
 
 const CELL_CLASSES: Record<StarCellStyle, string> = {
   main: 'bg-white ring-1 ring-stone-200 dark:bg-stone-950 dark:ring-stone-700',

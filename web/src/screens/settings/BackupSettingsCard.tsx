@@ -1,4 +1,4 @@
-import { BackupCard } from '../backup/BackupCard';
+import { BackupCard } from './BackupCard';
 import { Card } from '../shared/Card';
 
 export function BackupSettingsCard() {

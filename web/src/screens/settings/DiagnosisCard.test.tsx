@@ -5,7 +5,7 @@ import { defaultInput, defaultSchoolId, diagnosisModules } from '../../core/core
 import { setClock } from '../../platform/clock';
 import { FORTUNE_MODULE_IDS } from '../../records/settingsTables';
 import { settingsStore, shownModules } from '../../records/settingsStore';
-import { appraisalStore } from '../shell/appraisalStore';
+import { appraisalStore } from '../../state/appraisalStore';
 import { DiagnosisCard } from './DiagnosisCard';
 import { withSettingsScreen } from './testing/screenSetup';
 

@@ -7,7 +7,7 @@ import type { FortuneModuleId } from '../../records/settingsTables';
 import { hasTemplate, settingsStore, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
 import { ConfirmButton } from '../shared/ConfirmButton';
-import { useAppraisal } from '../shell/appraisalStore';
+import { useAppraisal } from '../../state/appraisalStore';
 import { Badge } from './Badge';
 
 const TEMPLATE_TOOLTIP = '共通テンプレートが書き換え済みです（旧・鑑定スタジオで編集されたもの）';

@@ -2,7 +2,7 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { settingsStore } from '../../records/settingsStore';
-import { appraisalStore } from '../shell/appraisalStore';
+import { appraisalStore } from '../../state/appraisalStore';
 import { PrintCard } from './PrintCard';
 import { SettingsTab } from './SettingsTab';
 import { SupportCard } from './SupportCard';

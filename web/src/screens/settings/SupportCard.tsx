@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { now } from '../../platform/clock';
 import { Card } from '../shared/Card';
-import { useUpdateCard } from '../../app/update/updateCardStore';
+import { useUpdateCard } from '../../state/update/updateCardStore';
 import { diagnosticText } from './diagnosticText';
 import { SUPPORT_EMAIL } from './supportAddress';
 

@@ -1,7 +1,7 @@
 import { textVocabulary } from '../../core/core';
 import type { ToneId } from '../../core/records';
 import { Card } from '../shared/Card';
-import { appraisalStore, useAppraisal } from '../shell/appraisalStore';
+import { appraisalStore, useAppraisal } from '../../state/appraisalStore';
 import { ChoiceCards, type Choice } from './ChoiceCards';
 
 /** How each tone is introduced on the settings screen. */

@@ -1,8 +1,8 @@
 // The program's version and its updates on demand: check, offer, download,
 // restart. The state lives in the update card store; this draws it.
 import { useEffect } from 'react';
-import { useUpdateCard } from '../../app/update/updateCardStore';
-import { barWidth, percentSuffix, updateTexts as t } from '../../app/update/updateTexts';
+import { useUpdateCard } from '../../state/update/updateCardStore';
+import { barWidth, percentSuffix, updateTexts as t } from '../../state/update/updateTexts';
 import { isDesktop } from '../../platform/bridge';
 import { Card } from '../shared/Card';
 

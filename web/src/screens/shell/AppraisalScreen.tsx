@@ -1,19 +1,20 @@
 import { useEffect, useLayoutEffect } from 'react';
 import { startupMark } from '../../texts/textVault';
 import { AishoReportView } from '../aisho/AishoReport';
-import { dictionaryHandOver } from './dictionaryWiring';
+import { useAishoPrintPayload } from '../aisho/aishoPrintStore';
+import { dictionaryHandOver } from '../../state/dictionaryWiring';
 import { meiboStore } from '../../records/meiboStore';
-import { QuickRegister } from '../register/QuickRegister';
+import { QuickCustomerList } from '../meibo/QuickCustomerList';
 import { Card } from '../shared/Card';
 import { Header } from './Header';
 import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
-import { useFirstFrameShown } from './firstFrame';
+import { useFirstFrameShown } from '../../state/firstFrame';
 import { PrivateMemo } from './PrivateMemo';
 import { TabBar } from './TabBar';
-import { useAppraisal } from './appraisalStore';
-import { useTabs } from './tabStore';
-import { TABS, type TabId } from '../tabs';
+import { useAppraisal } from '../../state/appraisalStore';
+import { useTabs, type TabId } from '../../state/tabStore';
+import { TABS } from './tabs';
 import type { ChartBundle } from '../../core/records';
 import { calendarRange } from '../../core/core';
 import { PrintReport } from '../../report/PrintReport';
@@ -24,7 +25,7 @@ export function AppraisalScreen() {
   const error = useAppraisal((s) => s.error);
   const bundle = useAppraisal((s) => s.bundle);
   const activeTab = useTabs((s) => s.activeTab);
-  const aishoPrintPayload = useTabs((s) => s.aishoPrintPayload);
+  const aishoPrintPayload = useAishoPrintPayload();
   const firstFrameShown = useFirstFrameShown();
 
   useEffect(dictionaryHandOver, []);
@@ -52,7 +53,7 @@ export function AppraisalScreen() {
           </Card>
           {activeTab !== 'meibo' && (
             <Card heading="顧客名簿（登録リスト）">
-              <QuickRegister />
+              <QuickCustomerList />
             </Card>
           )}
           <TabBar />

@@ -1,6 +1,6 @@
 import { PDF_THEMES } from '../../records/settingsTables';
 import { settingsStore, useSettings } from '../../records/settingsStore';
-import { useAppraisal } from './appraisalStore';
+import { useAppraisal } from '../../state/appraisalStore';
 
 const roundButton =
   'flex h-8 min-w-8 items-center justify-center rounded-full px-2 text-sm ring-1 ring-stone-300 hover:bg-stone-100 dark:ring-stone-700 dark:hover:bg-stone-800';

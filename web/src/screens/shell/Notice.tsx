@@ -1,4 +1,4 @@
-import { useNotice } from './notice';
+import { useNotice } from '../../state/notice';
 
 export function Notice() {
   const text = useNotice();

@@ -1,5 +1,5 @@
-import { TABS } from '../tabs';
-import { tabStore, useTabs } from './tabStore';
+import { TABS } from './tabs';
+import { tabStore, useTabs } from '../../state/tabStore';
 
 export function TabBar() {
   const active = useTabs((s) => s.activeTab);

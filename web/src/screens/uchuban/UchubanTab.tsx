@@ -2,8 +2,8 @@ import { useTerms } from '../../records/terms';
 import { Card } from '../shared/Card';
 import { FigureBox } from '../shared/FigureBox';
 import { CosmicBoard } from '../shared/diagrams/CosmicBoard';
-import type { ChartTabProps } from '../tabs';
-import { boardFigures } from './boardFigures';
+import type { ChartTabProps } from '../../state/tabStore';
+import { boardFigures } from '../shared/boardFigures';
 
 /** The cosmic board of the chart and its four figures. */
 export function UchubanTab({ bundle }: ChartTabProps) {

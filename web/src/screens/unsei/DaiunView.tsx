@@ -3,6 +3,7 @@ import { Chip } from './chips';
 import { KAKE_FLAG_BADGES, KAKE_LABELS } from './fortuneTexts';
 import { cell, FortuneTable, RowTail, voidRow } from './FortuneTable';
 import type { FortuneViewProps } from './viewProps';
+import { directionText } from '../shared/chartLabels';
 
 const COLUMNS = ['年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
 
@@ -13,7 +14,7 @@ export function DaiunView({ bundle }: FortuneViewProps) {
   return (
     <div className="space-y-3">
       <p data-testid="daiun-summary" className="flex flex-wrap gap-x-4 gap-y-1 text-sm">
-        <span>順逆:{daiun.direction === 'forward' ? '順行' : '逆行'}</span>
+        <span>順逆:{directionText(daiun.direction)}</span>
         <span>立運:{daiun.ritsuun}歳</span>
         <span>
           初旬前（0–{daiun.ritsuun - 1}歳）:{kanshiLabel(daiun.preRitsuun.kanshi)}（月柱）

@@ -4,6 +4,7 @@ import type { HundredYearRow } from '../../core/records';
 import { shownAge } from './age';
 import { cell, currentRow, FortuneTable, RowTail, voidRow, YearCell } from './FortuneTable';
 import type { FortuneViewProps } from './viewProps';
+import { directionText } from '../shared/chartLabels';
 
 const COLUMNS = ['大運', '節年', '年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
 
@@ -33,7 +34,7 @@ export function HyakunenView({ bundle, today, ageMode }: FortuneViewProps) {
     <div className="space-y-3">
       <div className="flex flex-wrap items-center justify-between gap-2">
         <p className="text-sm text-stone-600 dark:text-stone-300">
-          {`100年運表（節年基準・年齢表示: ${modeLabel}）— 大運${daiun.direction === 'forward' ? '順行' : '逆行'}・立運 ${daiun.ritsuun}歳`}
+          {`100年運表（節年基準・年齢表示: ${modeLabel}）— 大運${directionText(daiun.direction)}・立運 ${daiun.ritsuun}歳`}
         </p>
         {canJump && (
           <button

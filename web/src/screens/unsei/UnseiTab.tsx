@@ -3,7 +3,7 @@ import { whenIdle } from '../../platform/idle';
 import { todayInJapan } from '../../platform/clock';
 import { effectiveReportTheme, useSettings } from '../../records/settingsStore';
 import { Card } from '../shared/Card';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 import { DaiunView } from './DaiunView';
 import { GetsuunView } from './GetsuunView';
 import { HIGHLIGHTS } from './highlight';

@@ -4,7 +4,7 @@ import { RelationDiagram } from '../shared/diagrams/RelationDiagram';
 import { RELATION_BADGES, StereoChart } from '../shared/diagrams/StereoChart';
 import { RELATION_COLORS } from '../shared/diagrams/palette';
 import { useFamily } from '../shared/useFamily';
-import type { ChartTabProps } from '../tabs';
+import type { ChartTabProps } from '../../state/tabStore';
 
 const LEGEND = [
   { kind: 'sousei', label: '相生（生じる→受ける）' },

@@ -12,10 +12,10 @@ import {
   cornersOf,
   deleteCorner,
   saveCorner,
-  useBoundRecord,
+  useBoundCustomer,
   type ClientCornerView,
   type CornerTarget,
-} from './boundClient';
+} from '../../../state/boundCustomer';
 import { CORNER_BAR_COLORS, cornerParagraphs, isBlankText } from './cornerParagraphs';
 import { ClientOnlyBadge } from './RewriteControls';
 
@@ -182,7 +182,7 @@ function AddForm({ record, target }: { record: CustomerRecord; target: CornerTar
 /** The custom corners of one target; nothing at all when there is nothing to show or add. */
 export function CornerDisplay({ target }: { target: CustomSectionTarget }) {
   const settings = useSettings((s) => s);
-  const record = useBoundRecord();
+  const record = useBoundCustomer();
   const [editing, setEditing] = useState<string | null>(null);
   const clientTarget = target === 'aisho' ? null : target;
   const shared: ShownCorner[] = enabledSections(settings, target).map((s) => ({

@@ -3,8 +3,8 @@ import { diagnosisModules } from '../../../core/core';
 import type { ChartBundle, ModuleView, ToneId } from '../../../core/records';
 import { todayInJapan } from '../../../platform/clock';
 import { shownModules, useSettings } from '../../../records/settingsStore';
-import { useAppraisal } from '../../shell/appraisalStore';
-import { loadRegister, rewriteOf, useBoundRecord } from './boundClient';
+import { useAppraisal } from '../../../state/appraisalStore';
+import { loadCustomers, rewriteOf, useBoundCustomer } from '../../../state/boundCustomer';
 import { ClientOnlyBadge, Lines, clientOnlyTooltip } from './RewriteControls';
 import { useRewriting } from './useRewriting';
 
@@ -67,9 +67,9 @@ export function useDiagnosisModules(bundle: ChartBundle): ModuleView[] {
 /** The overall diagnosis: the modules chosen in the settings, each rewritable for the open client. */
 export function DiagnosisPanel({ bundle }: { bundle: ChartBundle }) {
   const modules = useDiagnosisModules(bundle);
-  const record = useBoundRecord();
+  const record = useBoundCustomer();
   const rewriting = useRewriting(record);
-  useEffect(loadRegister, []);
+  useEffect(loadCustomers, []);
 
   if (modules.length === 0) {
     return (

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import type { InterpretationSection } from '../../../core/records';
 import { useTermText } from '../useTermText';
-import { loadRegister, rewriteOf, useBoundRecord } from './boundClient';
+import { loadCustomers, rewriteOf, useBoundCustomer } from '../../../state/boundCustomer';
 import { ClientOnlyBadge, Lines, clientOnlyTooltip } from './RewriteControls';
 import { useRewriting } from './useRewriting';
 
@@ -20,10 +20,10 @@ const EDITOR_NOTE =
 
 /** The appraisal text: the composed sections, each rewritable for the open client. */
 export function InterpretationPanel({ sections }: { sections: InterpretationSection[] }) {
-  const record = useBoundRecord();
+  const record = useBoundCustomer();
   const terms = useTermText();
   const rewriting = useRewriting(record);
-  useEffect(loadRegister, []);
+  useEffect(loadCustomers, []);
   if (sections.length === 0) return null;
 
   return (

@@ -3,7 +3,7 @@
 // bound client's chart file.
 import { useState, type ReactNode } from 'react';
 import type { CustomerRecord } from '../../../records/customer';
-import { saveRewrite } from './boundClient';
+import { saveRewrite } from '../../../state/boundCustomer';
 import { RewriteButtons, RewriteEditor } from './RewriteControls';
 
 export interface Rewriting {

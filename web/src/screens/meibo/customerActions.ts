@@ -3,11 +3,11 @@
 import type { CustomerRecord } from '../../records/customer';
 import { newCustomerRecord, recordToInput, registerName, todayText } from '../../records/customerRecords';
 import { meiboStore } from '../../records/meiboStore';
-import { appraisalStore } from '../shell/appraisalStore';
-import { tabStore } from '../shell/tabStore';
+import { appraisalStore } from '../../state/appraisalStore';
+import { tabStore } from '../../state/tabStore';
 
 /** Binds the appraisal to the client and shows its chart. */
-export function openClient(record: CustomerRecord): void {
+export function openCustomer(record: CustomerRecord): void {
   appraisalStore().getState().setInput(recordToInput(record), record.id);
   tabStore.getState().setTab('meishiki');
 }

@@ -1,7 +1,8 @@
-// The client bound to the screen, as the text panels, corners and the report
-// see it, and the writes of its chart file through the register.
-import { meiboStore } from '../../../records/meiboStore';
-import type { CustomerRecord } from '../../../records/customer';
+// The customer the appraisal is bound to, as a live record of the register, and
+// the writes of its chart file (rewrites, corners) through the register store.
+import { customerById, meiboStore, useMeibo } from '../records/meiboStore';
+import type { CustomerRecord } from '../records/customer';
+import { useAppraisal } from './appraisalStore';
 import {
   clientCorners,
   clientRewrite,
@@ -10,10 +11,16 @@ import {
   withoutClientCorner,
   type ClientCorner,
   type CornerTarget,
-} from '../../../records/customerRewrites';
+} from '../records/customerRewrites';
 
-export { useBoundClient as useBoundRecord } from '../../meibo/boundClient';
-export type { CornerTarget } from '../../../records/customerRewrites';
+export type { CornerTarget } from '../records/customerRewrites';
+
+/** The bound customer's record; undefined when nothing is bound or the record is gone. */
+export function useBoundCustomer(): CustomerRecord | undefined {
+  const id = useAppraisal((s) => s.activeCustomerId);
+  return useMeibo((s) => customerById(s.records, id));
+}
+
 export type ClientCornerView = Pick<ClientCorner, 'sectionId' | 'title' | 'content' | 'at'>;
 
 export const rewriteOf = clientRewrite;
@@ -32,7 +39,7 @@ export const saveCorner = (record: CustomerRecord, target: CornerTarget, corner:
 export const deleteCorner = (record: CustomerRecord, target: CornerTarget, sectionId: string) =>
   change(record, (r) => withoutClientCorner(r, target, sectionId));
 
-/** The panels need the bound client's record: the register loads once per page. */
-export function loadRegister(): void {
+/** The panels need the bound customer's record: the register loads once per page. */
+export function loadCustomers(): void {
   void meiboStore.getState().load();
 }

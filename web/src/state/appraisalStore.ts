@@ -3,12 +3,12 @@
 // `bundle` and `error` are always replaced together.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { buildChartBundle, defaultInput, defaultSchoolId } from '../../core/core';
-import type { ChartBundle, ChartInput } from '../../core/records';
-import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
-import type { Tone } from '../../records/settingsTables';
-import { loadTone, saveTone } from '../../records/tone';
-import { startupMark } from '../../texts/textVault';
+import { buildChartBundle, defaultInput, defaultSchoolId } from '../core/core';
+import type { ChartBundle, ChartInput } from '../core/records';
+import { pageStorage, type KeyValueStorage } from '../platform/keyValueStorage';
+import type { Tone } from '../records/settingsTables';
+import { loadTone, saveTone } from '../records/tone';
+import { startupMark } from '../texts/textVault';
 
 
 export type TextOverrides = Record<string, string[]>;

@@ -8,14 +8,14 @@ import { useTerms } from '../../records/terms';
 import {
   addConsultation,
   changeConsultation,
-  openClient,
+  openCustomer,
   removeConsultation,
   saveMemo,
   saveName,
   sendPartner,
   shortDate,
-} from '../meibo/clientActions';
-import { inputClass } from '../meibo/FilterControls';
+} from './customerActions';
+import { inputClass } from './FilterControls';
 
 const chip = 'rounded-full bg-indigo-50 px-2 py-0.5 text-xs font-bold text-indigo-700 dark:bg-indigo-950 dark:text-indigo-300';
 const smallButton =
@@ -65,7 +65,7 @@ export const CustomerCard = memo(function CustomerCard({ record, schoolId, armed
         {`生年月日: ${record.birthday} ${record.birthtime ?? '（時刻不明）'}・${record.gender === 'female' ? '女性' : '男性'}(登録: ${shortDate(record.createdAt)})`}
       </p>
       <div className="mt-2 flex flex-wrap gap-2">
-        <button type="button" className={smallButton} onClick={() => openClient(record)}>本人として開く</button>
+        <button type="button" className={smallButton} onClick={() => openCustomer(record)}>本人として開く</button>
         <button type="button" className={smallButton} onClick={() => sendPartner(record)}>相性お相手</button>
         <button type="button" aria-label={`${record.name} を削除`} onClick={pressDelete} onPointerLeave={() => armed && onArm(record.id, false)}
           className={armed ? 'rounded-lg bg-rose-600 px-2.5 py-1 text-xs font-bold text-white'

@@ -5,7 +5,7 @@
 import type { StoreApi } from 'zustand/vanilla';
 import { defaultSchoolId, schools } from '../../core/core';
 import type { ChartInput, ClockTime } from '../../core/records';
-import { appraisalStore, type AppraisalState } from '../shell/appraisalStore';
+import { appraisalStore, type AppraisalState } from '../../state/appraisalStore';
 
 /** Replaces members of the input; false (and nothing changes) while a client is bound. */
 export function editPerson(change: Partial<ChartInput>, store: StoreApi<AppraisalState> = appraisalStore()): boolean {

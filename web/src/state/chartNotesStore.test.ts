@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
-import { defaultInput } from '../../core/core';
-import { memoryStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
+import type { SchoolComparison, SummerTime, TermCandidates } from '../core/records';
+import { defaultInput } from '../core/core';
+import { memoryStorage, type KeyValueStorage } from '../platform/keyValueStorage';
 import { createAppraisalStore } from './appraisalStore';
 import { COMPARISON_OPEN_KEY, createChartNotesStore, type NoteCalls } from './chartNotesStore';
 

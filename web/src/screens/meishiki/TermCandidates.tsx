@@ -1,9 +1,9 @@
 import type { TermCandidate, TermCandidates as Candidates } from '../../core/records';
-import { DigestTable, type DigestColumn } from '../meishiki/DigestTable';
-import { useAppraisal } from '../shell/appraisalStore';
-import { useTermCandidates } from '../shell/chartNotesStore';
+import { DigestTable, type DigestColumn } from './DigestTable';
+import { useAppraisal } from '../../state/appraisalStore';
+import { useTermCandidates } from '../../state/chartNotesStore';
 import { useTermText } from '../shared/useTermText';
-import { clockTimeOf, editPerson } from './formEdits';
+import { clockTimeOf, editPerson } from '../shared/formEdits';
 
 type Side = 'before' | 'after';
 const SIDES: { side: Side; heading: string }[] = [

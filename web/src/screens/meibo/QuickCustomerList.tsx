@@ -2,10 +2,10 @@
 // cards, filtered and sorted on the page from the cached tags.
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useMeibo, meiboStore } from '../../records/meiboStore';
-import { byRegistration, filterInOrder, QUICK_SORTS, sortQuick, type QuickSort } from '../meibo/customerFilter';
-import { registerChart } from '../meibo/clientActions';
-import { inputClass, StemSelect } from '../meibo/FilterControls';
-import { useAppraisal } from '../shell/appraisalStore';
+import { byRegistration, filterInOrder, QUICK_SORTS, sortQuick, type QuickSort } from './customerFilter';
+import { registerChart } from './customerActions';
+import { inputClass, StemSelect } from './FilterControls';
+import { useAppraisal } from '../../state/appraisalStore';
 import { CustomerCard } from './CustomerCard';
 
 export const REGISTERED_NOTICE_MS = 2500;
@@ -14,7 +14,7 @@ const REGISTERED_NOTICE = '名簿に登録しました。';
 // thousands stays quick to filter.
 const CARD_PAGE = 12;
 
-export function QuickRegister() {
+export function QuickCustomerList() {
   const records = useMeibo((s) => s.records);
   const status = useMeibo((s) => s.status);
   const error = useMeibo((s) => s.error);

@@ -7,12 +7,12 @@
 // on screen.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import { schoolComparison, summerTime, termCandidates, type CoreResult } from '../../core/core';
-import type { ChartInput, SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
-import { pageStorage, type KeyValueStorage } from '../../platform/keyValueStorage';
+import { schoolComparison, summerTime, termCandidates, type CoreResult } from '../core/core';
+import type { ChartInput, SchoolComparison, SummerTime, TermCandidates } from '../core/records';
+import { pageStorage, type KeyValueStorage } from '../platform/keyValueStorage';
 import { appraisalStore, useAppraisal, type AppraisalState } from './appraisalStore';
 
-export type { SchoolComparison, SummerTime, TermCandidates } from '../../core/records';
+export type { SchoolComparison, SummerTime, TermCandidates } from '../core/records';
 
 /** Open or closed, under a key of its own; the card starts closed. */
 export const COMPARISON_OPEN_KEY = 'hoshido_school_comparison_open';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { memoryStorage } from '../../platform/keyValueStorage';
-import { TONE_KEY } from '../../records/tone';
-import { defaultInput } from '../../core/core';
+import { memoryStorage } from '../platform/keyValueStorage';
+import { TONE_KEY } from '../records/tone';
+import { defaultInput } from '../core/core';
 import { createAppraisalStore } from './appraisalStore';
 
 const day = (s: ReturnType<ReturnType<typeof createAppraisalStore>['getState']>) =>

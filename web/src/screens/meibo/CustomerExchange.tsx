@@ -10,7 +10,7 @@ import {
   nothingNotice,
   readImportFile,
   type PendingImport,
-} from '../../exchange/registerImport';
+} from '../../exchange/customerImport';
 import { fileDateStamp, saveCsvFile, saveFileAs } from '../../exchange/saveFile';
 import { now } from '../../platform/clock';
 import { errorMessage } from '../../records/errors';
@@ -25,7 +25,7 @@ interface Props {
   children(buttons: ReactNode, messages: ReactNode): ReactNode;
 }
 
-export function RegisterExchange({ children }: Props) {
+export function CustomerExchange({ children }: Props) {
   const count = useMeibo((s) => s.records.length);
   const [busy, setBusy] = useState(false);
   const [notice, setNotice] = useState('');

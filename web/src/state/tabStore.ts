@@ -1,29 +1,44 @@
+// Which tab the appraisal screen shows, and the partner handed to the
+// compatibility tab. The ids are declared here, in display order; the shell's
+// tab table is checked against them when it compiles.
 import { createStore } from 'zustand/vanilla';
 import { useStore } from 'zustand';
-import type { ChartInput } from '../../core/records';
-import type { AishoPrintPayload } from '../aisho/printAisho';
-import type { TabId } from '../tabs';
+import type { ChartBundle, ChartInput } from '../core/records';
 
-export type { TabId } from '../tabs';
+export const TAB_IDS = [
+  'meishiki',
+  'unsei',
+  'uchuban',
+  'zukai',
+  'graph',
+  'aisho',
+  'koyomi',
+  'kakei',
+  'meibo',
+  'settings',
+] as const;
+
+export type TabId = (typeof TAB_IDS)[number];
+
+/** What a chart tab receives: the current bundle (the shell shows a placeholder without one). */
+export interface ChartTabProps {
+  bundle: ChartBundle;
+}
 
 export interface TabState {
   activeTab: TabId;
   pendingPartner: ChartInput | null;
-  aishoPrintPayload: AishoPrintPayload | null;
   setTab(tab: TabId): void;
   sendPartnerToAisho(partner: ChartInput): void;
   clearPendingPartner(): void;
-  setAishoPrintPayload(payload: AishoPrintPayload | null): void;
 }
 
 export const tabStore = createStore<TabState>()((set) => ({
   activeTab: 'meishiki',
   pendingPartner: null,
-  aishoPrintPayload: null,
   setTab: (activeTab) => set({ activeTab }),
   sendPartnerToAisho: (pendingPartner) => set({ pendingPartner, activeTab: 'aisho' }),
   clearPendingPartner: () => set({ pendingPartner: null }),
-  setAishoPrintPayload: (aishoPrintPayload) => set({ aishoPrintPayload }),
 }));
 
 export function useTabs<T>(selector: (state: TabState) => T): T {
