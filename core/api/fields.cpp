@@ -5,12 +5,12 @@
 
 namespace hoshido::api {
 
-FieldNode fieldsOf(const Json& fields) {
+engine::FieldNode fieldsOf(const Json& fields) {
   const auto malformed = [&] {
     return EngineError("fields は \"bundle.meishiki\" のような項目の経路の一覧です: " + shown(fields));
   };
   if (!fields.is_array() || fields.empty()) throw malformed();
-  FieldNode root;
+  engine::FieldNode root;
   for (const Json& field : fields) {
     if (!field.is_string()) throw malformed();
     const std::vector<std::string> names = [&] {
@@ -24,11 +24,11 @@ FieldNode fieldsOf(const Json& fields) {
         start = dot + 1;
       }
     }();
-    FieldNode* node = &root;
+    engine::FieldNode* node = &root;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      FieldNode* next = node->child(names[i]);
+      engine::FieldNode* next = node->child(names[i]);
       if (next == nullptr) {
-        next = &node->children.emplace_back(FieldNode{names[i], {}});
+        next = &node->children.emplace_back(engine::FieldNode{names[i], {}});
       } else if (next->children.empty()) {
         break;  // an earlier path keeps this member whole
       }
