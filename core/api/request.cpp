@@ -60,7 +60,11 @@ engine::ChartInput chartInputOf(const Json& input) {
     }
     result.time = engine::ClockTime{*hour, *minute};
   }
-  result.gender = textMember(input, "gender", result.gender);
+  const Json& gender = member(input, "gender");
+  if (gender != "male" && gender != "female") {
+    throw EngineError(std::string(kGenderMessage) + (gender.is_null() ? "" : shown(gender)));
+  }
+  result.gender = gender.get<std::string>();
   result.name = textMember(input, "name");
   return result;
 }

@@ -31,10 +31,14 @@ std::string textMember(const Json& object, std::string_view name, std::string_vi
 // A value as a message shows it: a text as written, anything else as JSON.
 std::string shown(const Json& value);
 
+// The message of a gender other than "male" or "female", followed by the value given.
+inline constexpr std::string_view kGenderMessage = "--gender は male か female です: ";
+
 // Reads {"date": {"year", "month", "day"}, "time"?: {"hour", "minute"},
-// "gender"?, "name"?}. A date field that is missing or no integer throws
+// "gender", "name"?}. A date field that is missing or no integer throws
 // EngineError "生年月日が未入力です"; a present time that is not two
-// integers in range throws "出生時刻が不正です".
+// integers in range throws "出生時刻が不正です"; a gender other than "male"
+// or "female" (or none) throws kGenderMessage with the value.
 engine::ChartInput chartInputOf(const Json& input);
 
 // The request's "schoolId", the default school when absent; throws

@@ -24,7 +24,7 @@ Json aishoRequestOf(const Args& args) {
 
 std::string aishoAnswer(const Json& request, bool json) {
   const api::CompatibilityAnswer answer = api::compatibility(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   const engine::Aisho& a = answer.aisho;
   const engine::ChartInput in1 = api::chartInputOf(api::member(api::member(request, "person1"), "input"));
   const engine::ChartInput in2 = api::chartInputOf(api::member(api::member(request, "person2"), "input"));

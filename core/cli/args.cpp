@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "api/request.hpp"
 #include "engine/calendar.hpp"
 #include "engine/error.hpp"
 #include "texts/install.hpp"
@@ -86,7 +87,7 @@ Json inputJson(const Args& args, const std::string& prefix) {
   Json input = {{"date", dateJson(required(args, prefix + "date"))}};
   if (auto time = optionalArg(args, prefix + "time")) input["time"] = timeJson(*time);
   const std::string& gender = required(args, prefix + "gender");
-  if (gender != "male" && gender != "female") throw UsageError{"--gender は male か female です: " + gender};
+  if (gender != "male" && gender != "female") throw UsageError{std::string(api::kGenderMessage) + gender};
   input["gender"] = gender;
   input["name"] = optionalArg(args, prefix + "name").value_or("");
   return input;

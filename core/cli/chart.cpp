@@ -8,9 +8,13 @@
 #include "cli/command.hpp"
 #include "cli/text.hpp"
 #include "engine/cycle.hpp"
+#include "engine/error.hpp"
+#include "texts/install.hpp"
 
 namespace hoshido::cli {
 namespace {
+
+constexpr const char* kNotesApart = "--candidates と --summer-time は同時に指定できません";
 
 std::string chartText(const engine::Meishiki& m) {
   std::ostringstream out;
@@ -99,6 +103,7 @@ std::string interpretationText(const engine::Interpretation& interpretation) {
 Json chartRequestOf(const Args& args) {
   Json request = chartRequest(args);
   // A note alone, as the page asks for it.
+  if (args.contains("candidates") && args.contains("summer-time")) throw UsageError{kNotesApart};
   if (args.contains("candidates") || args.contains("summer-time")) {
     request[args.contains("candidates") ? "candidates" : "summerTime"] = true;
     return request;
@@ -117,31 +122,53 @@ Json chartRequestOf(const Args& args) {
 
 std::string summerTimeAnswer(const Json& request, bool json) {
   const api::SummerTimeAnswer answer = api::summerTime(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   return answer.summerTime ? summerTimeText(*answer.summerTime) : "夏時刻の期間ではありません\n";
 }
 
 std::string candidatesAnswer(const Json& request, bool json) {
   const api::TermCandidatesAnswer answer = api::termCandidates(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   return answer.candidates ? candidatesText(*answer.candidates) : "節入りの前後を比べる必要はありません\n";
+}
+
+// A note beside the chart, or why it cannot be given: the other side of a
+// solar term may lie outside the calendar table while the chart does not,
+// and a note never costs the chart.
+template <class F>
+std::string noteOrWhy(std::string_view note, F text) {
+  try {
+    return text();
+  } catch (const EngineError& e) {
+    return "注意: " + std::string(note) + "は示せません（" + e.what() + "）\n";
+  }
 }
 
 // The readable chart carries the notes a chart screen shows beside it: the
 // candidates around a solar-term instant and summer time. Under --json the
 // chart answer stays the page's own; --candidates and --summer-time ask for
-// the notes alone.
+// the notes alone, one at a time. Without installed texts the interpretation
+// would be its headings alone, so it is left out.
 std::string chartAnswer(const Json& request, bool json) {
-  if (api::member(request, "candidates") == true) return candidatesAnswer(request, json);
-  if (api::member(request, "summerTime") == true) return summerTimeAnswer(request, json);
+  const bool candidates = api::member(request, "candidates") == true;
+  const bool summerTime = api::member(request, "summerTime") == true;
+  if (candidates && summerTime) throw EngineError("candidates と summerTime は同時に指定できません");
+  if (candidates) return candidatesAnswer(request, json);
+  if (summerTime) return summerTimeAnswer(request, json);
   const api::ChartAnswer answer = api::chartBundle(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   const engine::ChartBundle& b = answer.bundle;
-  std::string notes;
-  if (const auto summer = api::summerTime(request).summerTime) notes += summerTimeText(*summer);
-  if (const auto candidates = api::termCandidates(request).candidates) notes += candidatesText(*candidates);
+  const std::string notes = noteOrWhy("夏時刻の確認",
+                                      [&] {
+                                        const auto note = api::summerTime(request).summerTime;
+                                        return note ? summerTimeText(*note) : std::string();
+                                      }) +
+                            noteOrWhy("節入り前後の命式", [&] {
+                              const auto note = api::termCandidates(request).candidates;
+                              return note ? candidatesText(*note) : std::string();
+                            });
   return chartText(b.meishiki) + notes + daiunText(b.daiun, b.meishiki.insen.pillars.month) + nenunText(b.nenun) +
-         interpretationText(b.meishiki.interpretation);
+         (texts::textsInstalled() ? interpretationText(b.meishiki.interpretation) : "");
 }
 
 Json modulesRequestOf(const Args& args) {
@@ -156,7 +183,7 @@ Json modulesRequestOf(const Args& args) {
 
 std::string modulesAnswer(const Json& request, bool json) {
   const api::ModulesAnswer answer = api::diagnosisModules(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   std::string text;
   for (const api::ModuleView& module : answer.modules) {
     text += "■ " + std::string(texts::moduleDisplayTitle(module.definition->title)) + " — " + module.output.heading +

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "api/answer.hpp"
+#include "api/fields.hpp"
+#include "api/request.hpp"
 #include "cli/args.hpp"
 
 namespace hoshido::cli {
@@ -19,6 +22,16 @@ struct Command {
   // The answer: JSON text (a line) or readable text; EngineError for the user's errors.
   std::string (*answer)(const Json& request, bool json);
 };
+
+// The JSON answer line of a record: the page's own answer, or, when the
+// request has "fields" (batch's compact form), only the members they name.
+template <class T>
+std::string jsonLine(const T& answer, const Json& request) {
+  const Json& fields = api::member(request, "fields");
+  std::string text = fields.is_null() ? api::textOf(answer) : api::selectedTextOf(answer, api::fieldsOf(fields));
+  text += '\n';
+  return text;
+}
 
 // Each command's file defines its own.
 extern const Command kDayCommand;
@@ -37,6 +50,7 @@ const Command* findCommand(std::string_view name);
 
 // batch: JSON Lines of requests on standard input, each with "command",
 // answered line by line on standard output.
+inline constexpr std::string_view kBatchUsage = "batch [--texts BUNDLE.json]";
 int runBatch(const std::vector<std::string>& words);
 
 }  // namespace hoshido::cli

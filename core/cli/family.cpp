@@ -13,7 +13,7 @@ namespace {
 
 std::string familyAnswer(const Json& request, bool json) {
   const api::FamilyAnswer answer = api::family(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   const engine::FamilyTree& family = answer.family;
   const engine::ElementGraph& graph = answer.graph;
   std::ostringstream out;
@@ -37,7 +37,7 @@ Json dayRequestOf(const Args& args) { return {{"date", dateJson(required(args, "
 
 std::string dayAnswer(const Json& request, bool json) {
   const api::DayAnswer answer = api::dayPillar(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   return "日柱: " + engine::kanshiLabel(answer.day.kanshi) + "\n";
 }
 

@@ -49,7 +49,7 @@ Json fortuneRequestOf(const Args& args) {
 
 std::string hundredAnswer(const Json& request, bool json) {
   const api::HundredYearAnswer answer = api::hundredYearRows(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   const engine::Daiun& daiun = answer.daiun;
   std::string text = "100年運（大運 " + std::string(daiun.direction == "forward" ? "順行" : "逆行") + "）\n";
   for (const engine::HundredYearRow& r : answer.rows) {
@@ -68,7 +68,7 @@ std::string hundredAnswer(const Json& request, bool json) {
 std::string fortuneAnswer(const Json& request, bool json) {
   if (api::member(request, "hundred") == true) return hundredAnswer(request, json);
   const api::FortuneRowsAnswer answer = api::fortuneRows(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   std::string text;
   for (const api::FortuneRowView& view : answer.rows) {
     const engine::FortuneRow& r = view.row;
@@ -92,7 +92,7 @@ Json calendarRequestOf(const Args& args) {
 
 std::string calendarAnswer(const Json& request, bool json) {
   const api::CalendarAnswer answer = api::monthCalendar(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   const engine::MonthCalendar& cal = answer.calendar;
   const engine::Meishiki m = api::meishikiOf(request, api::schoolOf(request));
   std::ostringstream out;

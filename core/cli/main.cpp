@@ -32,13 +32,25 @@ namespace {
 
 void print(FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-int usage() {
+std::string usageText() {
   std::string text = "hoshido-cli " HOSHIDO_VERSION "\nusage:\n";
   for (const Command* command : commands()) text += "  hoshido-cli " + std::string(command->usage) + "\n";
-  text += "  hoshido-cli batch [--texts BUNDLE.json]   (JSON Lines: {\"command\": NAME, …request} per line)\n";
-  text += "  hoshido-cli --version\n";
-  print(stderr, text);
+  text += "  hoshido-cli " + std::string(kBatchUsage) +
+          "   (JSON Lines: {\"command\": NAME, …request, \"fields\"?: [\"member.member…\"]} per line)\n";
+  text += "  hoshido-cli --version\n  hoshido-cli [COMMAND] --help\n";
+  return text;
+}
+
+int usage() {
+  print(stderr, usageText());
   return 2;
+}
+
+bool asksForHelp(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word == "--help" || word == "-h") return true;
+  }
+  return false;
 }
 
 int usageError(const Command& command, const std::string& message) {
@@ -83,16 +95,24 @@ int main(int argc, char** argv) {
   using namespace hoshido::cli;
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.empty()) return usage();
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    print(stdout, usageText());
+    return 0;
+  }
   if (words[0] == "--version") {
     print(stdout, HOSHIDO_VERSION "\n");
     return 0;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());
-  if (words[0] == "batch") return runBatch(rest);
   const Command* command = findCommand(words[0]);
-  if (command == nullptr) {
+  if (command == nullptr && words[0] != "batch") {
     print(stderr, "不明なコマンドです: " + words[0] + "\n");
     return usage();
   }
+  if (asksForHelp(rest)) {
+    print(stdout, "usage: hoshido-cli " + std::string(command ? command->usage : kBatchUsage) + "\n");
+    return 0;
+  }
+  if (command == nullptr) return runBatch(rest);
   return run(*command, rest);
 }

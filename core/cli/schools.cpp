@@ -10,7 +10,7 @@ namespace {
 
 std::string schoolsAnswer(const Json& request, bool json) {
   const engine::SchoolComparison answer = api::schoolComparison(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   std::string text = "流派の比較: " + birthText(api::chartInputOf(api::member(request, "input"))) + "\n";
   for (const engine::ChartDigest& digest : answer.schools) {
     text += "■ " + std::string(digest.schoolLabel) + "\n" + digestText(digest);

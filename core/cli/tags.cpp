@@ -13,7 +13,7 @@ Json tagsRequestOf(const Args& args) { return {{"inputs", Json::array({inputJson
 
 std::string tagsAnswer(const Json& request, bool json) {
   const api::TagsAnswer answer = api::schoolTags(request);
-  if (json) return api::textOf(answer) + "\n";
+  if (json) return jsonLine(answer, request);
   std::ostringstream out;
   for (const api::TagsOfInput& input : answer.tags) {
     for (const auto& [schoolId, tags] : input.bySchool) {

@@ -77,12 +77,13 @@ std::string candidatesText(const engine::TermCandidates& c) {
   }
   std::string text = "節入り候補: " + std::string(c.termName) + " " + jstText(c.termAtMs) + "（" + why + "）\n";
   const auto side = [&](const char* title, const engine::TermCandidate& candidate) {
-    text += std::string("■ ") + title + "（" +
-            (candidate.adopt ? "時刻 " + momentText(*candidate.adopt) : std::string("この日の時刻では該当なし")) + "）\n" +
-            digestText(candidate.digest);
+    if (candidate.adopt) text += std::string("■ ") + title + "（時刻 " + momentText(*candidate.adopt) + "）\n" + digestText(candidate.digest);
   };
   side("節入り前に生まれた場合", c.before);
   side("節入り後に生まれた場合", c.after);
+  // A term at the very start or end of the birth date leaves it one side only.
+  if (!c.before.adopt) return text + "この日の時刻はすべて節入り後です。命式はひとつです\n";
+  if (!c.after.adopt) return text + "この日の時刻はすべて節入り前です。命式はひとつです\n";
   return text + c.summary + "\n";
 }
 

@@ -27,7 +27,8 @@ std::string fortuneLine(const engine::FortuneRow& r);
 // A chart digest in five indented lines: pillars and hidden stems, main
 // stars, subordinate stars, patterns, luck periods.
 std::string digestText(const engine::ChartDigest& d);
-// The two candidates around a solar-term instant, what differs and the summary.
+// The two candidates around a solar-term instant, what differs and the summary;
+// when no clock time of the birth date lies on one side, the one chart and a line saying so.
 std::string candidatesText(const engine::TermCandidates& c);
 // "注意: 夏時刻…" for a birth time inside Japan's summer time.
 std::string summerTimeText(const engine::SummerTimeNote& n);

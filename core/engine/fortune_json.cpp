@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/json_field_writer.hpp"
 #include "engine/json_text_writer.hpp"
 #include "engine/json_tree_writer.hpp"
 #include "engine/records_json.hpp"
@@ -240,9 +241,11 @@ void write(W& w, const Aisho& a) {
   w.endObject();
 }
 
+// The tree and text writers, and the text writer's selecting form.
 #define HOSHIDO_WRITE_FOR_BOTH(Record)                   \
   template void write(JsonTreeWriter&, const Record&); \
-  template void write(JsonTextWriter&, const Record&);
+  template void write(JsonTextWriter&, const Record&); \
+  template void write(JsonFieldWriter&, const Record&);
 HOSHIDO_WRITE_FOR_BOTH(Interaction)
 HOSHIDO_WRITE_FOR_BOTH(BranchMatch)
 HOSHIDO_WRITE_FOR_BOTH(FortuneRow)
@@ -260,5 +263,7 @@ template void writeMembers(JsonTreeWriter&, const FortuneRow&);
 template void writeMembers(JsonTextWriter&, const FortuneRow&);
 template void writeMembers(JsonTreeWriter&, const StrongestInteraction&);
 template void writeMembers(JsonTextWriter&, const StrongestInteraction&);
+template void writeMembers(JsonFieldWriter&, const FortuneRow&);
+template void writeMembers(JsonFieldWriter&, const StrongestInteraction&);
 
 }  // namespace hoshido::engine

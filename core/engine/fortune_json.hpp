@@ -18,8 +18,8 @@ namespace hoshido::engine {
 using Json = nlohmann::ordered_json;
 
 // The records written member by member through any JsonWriter; toJson
-// (json_tree_writer.hpp) is their tree form. Instantiated for JsonTreeWriter
-// and JsonTextWriter. An interaction is {kind, detail?, pillars?}: pillars,
+// (json_tree_writer.hpp) is their tree form. Instantiated for JsonTreeWriter,
+// JsonTextWriter and JsonFieldWriter. An interaction is {kind, detail?, pillars?}: pillars,
 // when the record names chart pillars, reads "guest" followed by them.
 template <JsonWriter W> void write(W& w, const Interaction& interaction);
 template <JsonWriter W> void write(W& w, const BranchMatch& match);

@@ -67,8 +67,18 @@ void put(W& w, const T& value) {
   }
 }
 
+// Whether the writer takes the member at all: a writer that selects members
+// (json_field_writer.hpp) answers before the value is even looked at, so a
+// member left out costs nothing; every other writer takes them all.
+template <JsonWriter W>
+bool takes(W& w, JsonKey key) {
+  if constexpr (requires { w.takes(key); }) return w.takes(key);
+  else return true;
+}
+
 template <JsonWriter W, class T>
 void member(W& w, JsonKey key, const T& value) {
+  if (!takes(w, key)) return;
   w.key(key);
   put(w, value);
 }
@@ -76,6 +86,7 @@ void member(W& w, JsonKey key, const T& value) {
 // A member that is null when the value is absent.
 template <JsonWriter W, class T>
 void nullableMember(W& w, JsonKey key, const std::optional<T>& value) {
+  if (!takes(w, key)) return;
   w.key(key);
   if (value) put(w, *value);
   else w.null();

@@ -2,6 +2,7 @@
 
 #include "engine/error.hpp"
 #include "engine/fortune_json.hpp"
+#include "engine/json_field_writer.hpp"
 #include "engine/json_text_writer.hpp"
 #include "engine/json_tree_writer.hpp"
 
@@ -275,9 +276,11 @@ void write(W& w, const ElementGraph& graph) {
   w.endObject();
 }
 
+// The tree and text writers, and the text writer's selecting form.
 #define HOSHIDO_WRITE_FOR_BOTH(Record)                   \
   template void write(JsonTreeWriter&, const Record&); \
-  template void write(JsonTextWriter&, const Record&);
+  template void write(JsonTextWriter&, const Record&); \
+  template void write(JsonFieldWriter&, const Record&);
 HOSHIDO_WRITE_FOR_BOTH(Kanshi)
 HOSHIDO_WRITE_FOR_BOTH(CivilDate)
 HOSHIDO_WRITE_FOR_BOTH(ChartInput)

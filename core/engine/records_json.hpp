@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 // The chart records written member by member through any JsonWriter;
 // toJson (json_tree_writer.hpp) is their tree form. Instantiated for
-// JsonTreeWriter and JsonTextWriter.
+// JsonTreeWriter, JsonTextWriter and JsonFieldWriter.
 template <JsonWriter W> void write(W& w, const Kanshi& k);
 template <JsonWriter W> void write(W& w, const CivilDate& date);
 template <JsonWriter W> void write(W& w, const ChartInput& input);

@@ -47,7 +47,7 @@ TEST_F(TextsTest, ChartBundleJsonCarriesTheInterpretation) {
 
   EXPECT_EQ(chartBundleJson(std::string(R"({"schoolId": "x", "input": )") + kInput + "}"),
             R"({"error":"未知の流派です: x"})");
-  EXPECT_EQ(chartBundleJson(R"({"schoolId": "takao-standard", "input": {"date": {"year": 2023, "month": 2, "day": 29}}})"),
+  EXPECT_EQ(chartBundleJson(R"({"schoolId": "takao-standard", "input": {"date": {"year": 2023, "month": 2, "day": 29}, "gender": "male"}})"),
             R"({"error":"2023年2月は28日までです"})");
 }
 
@@ -79,7 +79,7 @@ TEST_F(TextsTest, CompatibilityJsonWithTextsPerMode) {
   install(kBundle);
   auto request = [](const char* mode) {
     return std::string(R"({"schoolId": "takao-standard", "mode": ")") + mode + R"(", "person1": {"input": )" + kInput +
-           R"(}, "person2": {"input": {"date": {"year": 1992, "month": 3, "day": 21}, "time": {"hour": 12, "minute": 0}}},
+           R"(}, "person2": {"input": {"date": {"year": 1992, "month": 3, "day": 21}, "time": {"hour": 12, "minute": 0}, "gender": "male"}},
                "textOverrides": {"ihouho:害": ["私の害"]}})";
   };
   const Json normal = Json::parse(compatibilityJson(request("normal")));

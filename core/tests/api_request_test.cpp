@@ -52,7 +52,7 @@ TEST(ApiRequest, UntypedInputKeepsTheOrderOfChecks) {
   EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 6}})"), "生年月日が未入力です");
   EXPECT_EQ(error(R"({"date": {"year": 1990.5, "month": 6, "day": 15}})"), "生年月日が未入力です");
   EXPECT_EQ(error(R"({"date": {"year": "1990", "month": 13, "day": 15}})"), "生年月日が未入力です");
-  EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 13, "day": 15}})"), "月は1〜12で入力してください");
+  EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 13, "day": 15}, "gender": "male"})"), "月は1〜12で入力してください");
   EXPECT_EQ(error(R"({})", "\"x\""), "未知の流派です: x");
   EXPECT_EQ(error(R"({"date": {"year": 1990, "month": 6, "day": 15}, "time": {"hour": 25, "minute": 0}})"),
             "出生時刻が不正です");
@@ -64,4 +64,32 @@ TEST(ApiRequest, UntypedInputKeepsTheOrderOfChecks) {
   EXPECT_EQ(engine::kanshiLabel(ok.bundle->meishiki.koyomi.monthKanshi), "乙丑");
   EXPECT_EQ(engine::toJson(ok.bundle->meishiki.input)["time"], Json::parse(R"({"hour": 0, "minute": 18})"));
   EXPECT_EQ(ok.bundle->meishiki.input.name, "山田");
+}
+
+// Only "male" and "female" are genders, in every call that reads a chart
+// input; the message is the one-shot CLI's.
+TEST(ApiRequest, GenderIsMaleOrFemaleInEveryCall) {
+  struct Case {
+    const char* gender;  // JSON, or nullptr for none
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"("x")", "--gender は male か female です: x"}, {R"("")", "--gender は male か female です: "},
+      {"5", "--gender は male か female です: 5"},      {"null", "--gender は male か female です: "},
+      {nullptr, "--gender は male か female です: "},   {R"("Male")", "--gender は male か female です: Male"},
+  };
+  for (const Case& c : cases) {
+    const std::string input = std::string(R"({"date": {"year": 1990, "month": 6, "day": 15})") +
+                              (c.gender ? std::string(R"(, "gender": )") + c.gender : "") + "}";
+    const Json expected = {{"error", c.error}};
+    for (const char* call : {"chartBundle", "family", "fortuneRows", "termCandidates"}) {
+      EXPECT_EQ(Json::parse(api::callJson(call, R"({"input": )" + input + R"(, "from": {"year": 2026}, "count": 1})")),
+                expected)
+          << call << " " << input;
+    }
+    EXPECT_EQ(Json::parse(api::callJson("compatibility", R"({"person1": {"input": )" + input +
+                                                             R"(}, "person2": {"pillars": {"year": 0, "month": 1, "day": 2}}})")),
+              expected)
+        << input;
+  }
 }

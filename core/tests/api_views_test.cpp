@@ -88,7 +88,7 @@ TEST(ViewsJson, ErrorsComeBackAsMessages) {
     std::string request;
     std::string error;
   };
-  const std::string badDate = R"("input": {"date": {"year": 2023, "month": 2, "day": 29}})";
+  const std::string badDate = R"("input": {"date": {"year": 2023, "month": 2, "day": 29}, "gender": "male"})";
   const Case cases[] = {
       {monthCalendarJson, "{" + kChart + R"(, "year": 2026, "month": 13})", "不正な年月です: 2026-13"},
       {monthCalendarJson, "{" + kChart + R"(, "year": 2069, "month": 1})", "暦データの範囲外です: 2069年（対応: 1897–2068）"},

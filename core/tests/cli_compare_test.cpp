@@ -26,7 +26,7 @@ TEST(CliCompare, ReadableText) {
         "節入り前後の違い: 年柱（癸亥→甲子）、月柱（乙丑→丙寅）、"}},
       {"chart --date 1990-06-06 --time 08:16 --gender female --candidates",
        {"節入り候補: 芒種 1990-06-06 07:46（出生時刻は節入りの30分後）\n"}},
-      {"chart --date 1964-09-08 --gender female --candidates", {"■ 節入り前に生まれた場合（この日の時刻では該当なし）\n"}},
+      {"chart --date 1964-09-08 --gender female --candidates", {"この日の時刻はすべて節入り後です。命式はひとつです\n"}},
       {"chart --date 1990-06-15 --gender female --candidates", {"節入りの前後を比べる必要はありません\n"}},
       {"chart --date 1949-07-01 --time 00:30 --gender female",
        {"注意: 夏時刻（1949-04-03 01:00〜1949-09-11 01:00）の期間の時刻です。当時の時計は標準時より1時間進んでいたため、"

@@ -73,6 +73,7 @@ TEST(Cli, MalformedArgumentsExitWithStatusTwo) {
       "chart --date 1990-06-15 --gender male --colour red --json",
       "chart --date 1990-06-15 --gender male stray --json",
       "chart --date 1990-06-15 --date 1990-06-16 --gender male --json",
+      "chart --date 1990-06-15 --gender male --candidates --summer-time",
       "family --date 1990-06-15 --gender male --name x --json",
       "horoscope --date 1990-06-15",
       "",
@@ -83,6 +84,26 @@ TEST(Cli, MalformedArgumentsExitWithStatusTwo) {
     EXPECT_EQ(r.out, "") << args;
     EXPECT_NE(cli(args, true).out, "") << args;
   }
+}
+
+TEST(Cli, HelpPrintsTheUsage) {
+  struct Case {
+    const char* args;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"--help", "hoshido-cli " HOSHIDO_VERSION "\nusage:\n  hoshido-cli aisho "},
+      {"-h", "hoshido-cli " HOSHIDO_VERSION "\nusage:\n"},
+      {"chart --help", "usage: hoshido-cli chart --date YYYY-MM-DD"},
+      {"fortune --date 1990-06-15 --help", "usage: hoshido-cli fortune "},
+      {"batch --help", "usage: hoshido-cli batch [--texts BUNDLE.json]\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << c.args << "\n" << r.out;
+  }
+  EXPECT_NE(cli("--help").out.find("hoshido-cli batch [--texts BUNDLE.json]"), std::string::npos);
 }
 
 TEST(Cli, TextSummary) {

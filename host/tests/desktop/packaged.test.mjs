@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -38,4 +38,17 @@ test('the unpacked .deb starts, finds its texts and shows the chart', { skip: !d
   assert.match(out, /"startup:texts-installed"/);
   assert.ok(existsSync(join(home, '.config', 'app.hoshido')), 'data in the XDG folders');
   assert.ok(!existsSync(redirect), 'HOSHIDO_DATA_HOME is a developer switch');
+});
+
+test('the .deb carries hoshido-cli, which answers --help and a chart', { skip: !deb && 'no .deb in build/packaged' }, () => {
+  const root = mkdtempSync(join(tmpdir(), 'hoshido-deb-cli-'));
+  try {
+    execFileSync('dpkg', ['-x', join(packaged, deb), root]);
+    const cli = join(root, 'usr', 'bin', 'hoshido-cli');
+    assert.match(execFileSync(cli, ['--help']).toString(), /^usage:\n {2}hoshido-cli aisho /m);
+    const chart = JSON.parse(execFileSync(cli, ['chart', '--date', '1990-06-15', '--gender', 'female', '--json']).toString());
+    assert.equal(chart.bundle.meishiki.insen.pillars.day.index, 47);
+  } finally {
+    rmSync(root, { recursive: true, force: true });
+  }
 });
