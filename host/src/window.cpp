@@ -42,6 +42,11 @@ struct App {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   bool reloadedAfterCrash = false;
+  // Closing waits for the page to write what it holds (memos typed a moment
+  // ago) once; the second close request goes through.
+  bool pageFlushed = false;
+  bool pageFlushing = false;
+  GtkApplication* gtk = nullptr;
 };
 
 std::string randomToken() {
@@ -146,6 +151,88 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 // window.print() from any frame goes the same way as webview.print.
 gboolean onPrintRequested(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
   static_cast<App*>(data)->shell->printWebView();
+  return TRUE;
+}
+
+// --- writing what the page holds before the window goes ---------------------
+
+// Longest wait for the page's pending writes: a stuck page must not keep the
+// program from ending.
+constexpr guint kPageFlushTimeoutMs = 1500;
+
+// One flush of the page, answered by whichever comes first: the page's promise
+// or the timeout. Both the script call and the timeout hold it.
+struct PageFlush {
+  App* app;
+  void (*then)(App*);
+  guint timeout = 0;
+  int holders = 2;
+  bool answered = false;
+
+  void finish() {
+    if (answered) return;
+    answered = true;
+    app->pageFlushing = false;
+    app->pageFlushed = true;
+    then(app);
+  }
+  void release() {
+    if (--holders == 0) delete this;
+  }
+};
+
+void onPageFlushed(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  if (error) {
+    std::fprintf(stderr, "[hoshido] the page could not write its pending changes: %s\n", error->message);
+    g_error_free(error);
+  }
+  if (!flush->answered) {
+    g_source_remove(flush->timeout);
+    flush->release();  // the timeout's hold
+    flush->finish();
+  }
+  flush->release();
+}
+
+gboolean onPageFlushTimeout(gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  std::fprintf(stderr, "[hoshido] the page did not finish writing within %u ms; closing\n", kPageFlushTimeoutMs);
+  flush->finish();
+  flush->release();
+  return G_SOURCE_REMOVE;
+}
+
+// Asks the page to write what it holds (`window.__hoshidoFlush`, a promise that
+// settles once the host has answered every pending write), then runs `then`.
+// Without a page, or once flushed, `then` runs at once.
+void flushPageThen(App* app, void (*then)(App*)) {
+  if (app->pageFlushing) return;
+  if (app->pageFlushed || !app->view) return then(app);
+  app->pageFlushing = true;
+  auto* flush = new PageFlush{app, then};
+  flush->timeout = g_timeout_add(kPageFlushTimeoutMs, onPageFlushTimeout, flush);
+  webkit_web_view_call_async_javascript_function(
+      app->view, "if (typeof window.__hoshidoFlush === 'function') await window.__hoshidoFlush();", -1, nullptr,
+      nullptr, nullptr, nullptr, onPageFlushed, flush);
+}
+
+void closeWindow(App* app) {
+  if (app->window) gtk_window_close(app->window);
+}
+
+void quitApplication(App* app) { g_application_quit(G_APPLICATION(app->gtk)); }
+
+// Every way of closing the window (its close button, the page, an automation
+// session) passes here: the first request lets the page write, then closes.
+gboolean onWindowCloseRequest(GtkWindow*, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (app->pageFlushed || !app->view) return FALSE;
+  flushPageThen(app, closeWindow);
   return TRUE;
 }
 
@@ -263,6 +350,7 @@ void onActivate(GtkApplication* gtk, gpointer data) {
   GtkWidget* window = gtk_application_window_new(gtk);
   app->window = GTK_WINDOW(window);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), app);
+  g_signal_connect(window, "close-request", G_CALLBACK(onWindowCloseRequest), app);
   gtk_window_set_title(GTK_WINDOW(window), std::string(kAppConfig.windowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   // The minimum inner size is the view's; the window has no maximum.
@@ -290,14 +378,20 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
   // Unique per data folder: a second start hands over to the running program,
   // which presents its window, so one process writes the database.
   GtkApplication* gtk = gtk_application_new(locations.applicationId.c_str(), GApplicationFlags{});
-  // A session logout or `kill` ends the program the ordinary way, so the web
-  // view's storage and the database close cleanly; caught from the start, a
-  // signal during start-up takes effect once the main loop runs.
+  App app{&bridge, &shell, options, locations, randomToken()};
+  app.gtk = gtk;
+  // A session logout or `kill` ends the program the ordinary way, after the
+  // page has written what it holds, so the web view's storage and the database
+  // close cleanly; a second signal while the page writes ends it at once.
+  // Caught from the start, a signal during start-up takes effect once the
+  // main loop runs.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(signal, [](gpointer data) -> gboolean {
-      g_application_quit(G_APPLICATION(data));
+      auto* app = static_cast<App*>(data);
+      if (app->pageFlushing) quitApplication(app);
+      else flushPageThen(app, quitApplication);
       return G_SOURCE_CONTINUE;
-    }, gtk);
+    }, &app);
   }
   if (!gtk_init_check()) {
     std::fprintf(stderr, "%s: %s\n", kStartFailed,
@@ -305,7 +399,6 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
     g_object_unref(gtk);
     return 1;
   }
-  App app{&bridge, &shell, options, locations, randomToken()};
   g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // GTK sees only the program name: our own flags were parsed before.
   char* gtkArgs[] = {programName, nullptr};

@@ -5,6 +5,7 @@ import { isDesktop } from '../platform/bridge';
 import type { CustomerRecord } from './customer';
 import { objectStoreBackend } from './objectStoreBackend';
 import { openDatabase, sqliteBackend } from './sqliteBackend';
+import { trackWrite } from './pendingWrites';
 import type { StorageBackend, TextMap } from './storageBackend';
 
 export type { StorageBackend, TextMap } from './storageBackend';
@@ -52,10 +53,14 @@ export async function getAllCustomers(): Promise<CustomerRecord[]> {
 }
 
 /** A write to the register: the choice's reading no longer holds once one begins. */
-async function customerWrite(write: (backend: StorageBackend) => Promise<void>): Promise<void> {
-  const backend = await storageBackend();
-  probed = undefined;
-  return write(backend);
+function customerWrite(write: (backend: StorageBackend) => Promise<void>): Promise<void> {
+  return trackWrite(
+    (async () => {
+      const backend = await storageBackend();
+      probed = undefined;
+      return write(backend);
+    })(),
+  );
 }
 
 export const putCustomer = (record: CustomerRecord): Promise<void> => customerWrite((b) => b.putCustomer(record));
@@ -69,10 +74,7 @@ export async function getAllTexts(): Promise<TextMap> {
   return (await storageBackend()).getAllTexts();
 }
 
-export async function putText(id: string, paragraphs: readonly string[]): Promise<void> {
-  return (await storageBackend()).putText(id, paragraphs);
-}
+export const putText = (id: string, paragraphs: readonly string[]): Promise<void> =>
+  trackWrite(storageBackend().then((b) => b.putText(id, paragraphs)));
 
-export async function deleteText(id: string): Promise<void> {
-  return (await storageBackend()).deleteText(id);
-}
+export const deleteText = (id: string): Promise<void> => trackWrite(storageBackend().then((b) => b.deleteText(id)));
