@@ -2,7 +2,7 @@ import type { Database } from 'sql.js';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CustomerRecord } from './customer';
 import { coreTags, registrySchoolIds } from './customerRecords';
-import { createMeiboStore, type CustomerStorage, type MeiboOptions, type UpgradeProgress } from './meiboStore';
+import { createMeiboStore, SAVE_CHUNK, type CustomerStorage, type MeiboOptions, type UpgradeProgress } from './meiboStore';
 import type { StorageBackend } from './storageBackend';
 import { sampleRecord } from './testing/customers';
 import { newSqliteDatabase, rows, sqlBridge } from './testing/sqlBridge';
@@ -141,6 +141,31 @@ describe('save and remove', () => {
     await store.getState().update('a', (r) => ({ ...r, memo: '次' }));
     expect(store.getState()).toMatchObject({ error: null, records: [{ memo: '次' }] });
   });
+});
+
+describe('saveMany', () => {
+  it('writes one chunk per write with progress, and stops at a failing chunk keeping what was written', async () => {
+    const customers = memoryCustomers();
+    const writes: number[] = [];
+    const put = customers.putCustomers.bind(customers);
+    customers.putCustomers = async (records) => {
+      writes.push(records.length);
+      if (writes.length === 3) throw new Error('disk full');
+      return put(records);
+    };
+    const store = createMeiboStore(customers, { yieldToPage: async () => undefined });
+    const progress: number[] = [];
+    const records = olderRecords(SAVE_CHUNK * 2 + 10);
+    const result = await store.getState().saveMany(records, (done) => progress.push(done));
+
+    expect(writes).toEqual([SAVE_CHUNK, SAVE_CHUNK, 10]);
+    expect(progress).toEqual([SAVE_CHUNK, SAVE_CHUNK * 2]);
+    expect(result).toEqual({ saved: SAVE_CHUNK * 2, error: 'disk full' });
+    expect(customers.stored.size).toBe(SAVE_CHUNK * 2);
+    const state = store.getState();
+    expect([state.records.length, state.error]).toEqual([SAVE_CHUNK * 2, 'disk full']);
+    expect(state.records.every((r) => r.cachedTags !== undefined)).toBe(true);
+  }, 120_000);
 });
 
 describe('tag upgrade', () => {
