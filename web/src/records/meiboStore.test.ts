@@ -44,6 +44,9 @@ function memoryCustomers(initial: CustomerRecord[] = []) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.delete(id);
     },
+    async restoreCustomer() {
+      if (customers.failWith !== undefined) throw customers.failWith;
+    },
   } satisfies CustomerStorage & Record<string, unknown>;
   return customers;
 }
@@ -67,7 +70,8 @@ async function sqlite(initial: CustomerRecord[] = []): Promise<StorageBackend> {
   return sqliteBackend;
 }
 
-const storedRow = (id: string) => rows(db, 'SELECT * FROM customers WHERE id = $1', [id])[0];
+/** The register's row of a client; a client in the trash has none. */
+const storedRow = (id: string) => rows(db, 'SELECT * FROM customers WHERE id = $1 AND deleted_at IS NULL', [id])[0];
 
 function watchProgress(store: ReturnType<typeof createMeiboStore>): (UpgradeProgress | null)[] {
   const seen: (UpgradeProgress | null)[] = [];
@@ -228,7 +232,7 @@ describe('tag upgrade', () => {
       expect(storedRow(id)).toBeUndefined();
     }
     expect(held.size).toBe(299);
-    expect(rows(db, 'SELECT COUNT(*) AS n FROM customers')[0]!['n']).toBe(299);
+    expect(rows(db, 'SELECT COUNT(*) AS n FROM customers WHERE deleted_at IS NULL')[0]!['n']).toBe(299);
     expect([...held.values()].every((r) => r.cachedTags && Object.keys(r.cachedTags).length === 2)).toBe(true);
   }, 60_000);
 

@@ -37,12 +37,18 @@ export interface MeiboState {
    * chunk; what was written stays and is put in place. Never raises.
    */
   saveMany(records: readonly CustomerRecord[], onProgress?: (done: number, total: number) => void): Promise<ManySaved>;
+  /** Moves a client to the trash. */
   remove(id: string): Promise<void>;
+  /** Brings a client back from the trash into the register. */
+  restore(record: CustomerRecord): Promise<void>;
   /** Saves `change` applied to the current version of a record; nothing when the id is gone. */
   update(id: string, change: (record: CustomerRecord) => CustomerRecord): Promise<void>;
 }
 
-export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer'>;
+export type CustomerStorage = Pick<
+  StorageBackend,
+  'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer' | 'restoreCustomer'
+>;
 
 export interface MeiboOptions {
   schoolIds?: () => readonly string[];
@@ -225,6 +231,18 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
           fail(err);
         } finally {
           end(id);
+        }
+      },
+
+      async restore(record) {
+        begin(record.id);
+        try {
+          await customers.restoreCustomer(record.id);
+          putInPlace(record);
+        } catch (err) {
+          fail(err);
+        } finally {
+          end(record.id);
         }
       },
 

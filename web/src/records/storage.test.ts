@@ -78,6 +78,7 @@ describe('opening the database', () => {
       'memo',
       'cached_tags',
       'interp_overrides',
+      'deleted_at',
     ]);
     expect(flag()).toMatch(/^done:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z:customers=0:texts=0$/);
     expect(await indexedDB.databases()).toEqual([{ name: 'hoshido', version: 2 }]);
@@ -323,6 +324,42 @@ describe('SQLite backend', () => {
     await storage.deleteCustomer('mid');
     await storage.deleteCustomer('mid');
     expect((await storage.getAllCustomers()).map((r) => r.id)).toEqual(['new', 'old']);
+  });
+
+  it.each([
+    ['SQLite', true],
+    ['the object store', false],
+  ])('in %s, a deleted client waits in the trash for 30 days, restorable, then is removed for good', async (_, inDesktop) => {
+    const { storage } = await loadPage(inDesktop);
+    const { setClock } = await import('../platform/clock');
+    const DAY = 24 * 60 * 60 * 1000;
+    let at = 1_700_000_000_000;
+    setClock(() => at);
+    for (const id of ['a', 'b', 'c', 'd']) await storage.putCustomer(record(id));
+    await storage.deleteCustomer('a');
+    at += DAY;
+    await storage.deleteCustomer('a'); // already in the trash: keeps its first date
+    await storage.deleteCustomer('b');
+    await storage.deleteCustomer('c');
+    await storage.deleteCustomer('d');
+    const trashed = await storage.getTrashedCustomers();
+    expect(trashed.map((t) => [t.record.id, t.deletedAt])).toEqual([
+      ['b', at],
+      ['c', at],
+      ['d', at],
+      ['a', at - DAY],
+    ]);
+    expect(trashed[3]!.record).toEqual(record('a'));
+    expect(await storage.getAllCustomers()).toEqual([]);
+
+    await storage.restoreCustomer('b');
+    await storage.putCustomer(record('c', { memo: '取り込み直し' })); // putting a trashed id brings it back
+    expect((await storage.getAllCustomers()).map((r) => [r.id, r.memo]).sort()).toEqual([['b', ''], ['c', '取り込み直し']]);
+
+    at += 30 * DAY - 1;
+    // a was deleted 30 days and a little more ago, d a moment less.
+    expect((await storage.getTrashedCustomers()).map((t) => t.record.id)).toEqual(['d']);
+    setClock();
   });
 
   it('inserts, replaces and deletes dictionary entries', async () => {

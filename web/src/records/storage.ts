@@ -6,9 +6,9 @@ import type { CustomerRecord } from './customer';
 import { objectStoreBackend } from './objectStoreBackend';
 import { openDatabase, sqliteBackend } from './sqliteBackend';
 import { trackWrite } from './pendingWrites';
-import type { StorageBackend, TextMap } from './storageBackend';
+import type { StorageBackend, TextMap, TrashedCustomer } from './storageBackend';
 
-export type { StorageBackend, TextMap } from './storageBackend';
+export type { StorageBackend, TextMap, TrashedCustomer } from './storageBackend';
 
 // The choice reads the whole register to know that SQLite works; the first
 // load takes that reading rather than reading the register a second time,
@@ -69,6 +69,12 @@ export const putCustomers = (records: readonly CustomerRecord[]): Promise<void> 
   customerWrite((b) => b.putCustomers(records));
 
 export const deleteCustomer = (id: string): Promise<void> => customerWrite((b) => b.deleteCustomer(id));
+
+export const restoreCustomer = (id: string): Promise<void> => customerWrite((b) => b.restoreCustomer(id));
+
+export async function getTrashedCustomers(): Promise<TrashedCustomer[]> {
+  return (await storageBackend()).getTrashedCustomers();
+}
 
 export async function getAllTexts(): Promise<TextMap> {
   return (await storageBackend()).getAllTexts();
