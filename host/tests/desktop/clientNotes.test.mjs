@@ -107,18 +107,16 @@ test('a two-line memo edited in the table keeps its break, and Enter starts a ne
 
 test('a table memo edit survives its row scrolling out of the table', async () => {
   const input = await realInput(desktop);
+  const expected = `${memoOf('c0000')}, typed then scrolled`;
   await typeAtEnd(input, tableMemo('c0000'), ', typed then scrolled');
   await input.wheel('[data-testid="meibo-table-area"]', 40);
   await desktop.waitFor(`return !document.querySelector('tr[data-customer-id="c0000"]');`);
   await input.wheel('[data-testid="meibo-table-area"]', -40);
   await desktop.waitFor(`return document.querySelector('tr[data-customer-id="c0000"]');`);
   await input.click('input[aria-label="顧客を検索"]');
-  for (let i = 0; i < 50 && memoOf('c0000') !== 'closing note, typed then scrolled'; i++) await sleep(100);
-  assert.equal(memoOf('c0000'), 'closing note, typed then scrolled');
-  assert.equal(
-    await desktop.execute(`return document.querySelector(arguments[0]).value;`, [tableMemo('c0000')]),
-    'closing note, typed then scrolled',
-  );
+  for (let i = 0; i < 50 && memoOf('c0000') !== expected; i++) await sleep(100);
+  assert.equal(memoOf('c0000'), expected);
+  assert.equal(await desktop.execute(`return document.querySelector(arguments[0]).value;`, [tableMemo('c0000')]), expected);
 });
 
 // 氏名,生年月日,性別,メモ as Japanese Excel saves "CSV（コンマ区切り）": code page 932, CR LF.

@@ -35,11 +35,13 @@ export function useMemoDraft(id: string, stored: string): MemoDraft {
     };
   }, [write]);
 
-  // Once nothing is held back, a memo stored from elsewhere (or this edit come
-  // back from storage) is shown as stored.
+  // The draft gives way once the register holds exactly it and nothing newer is
+  // held back. Dropping it on any change of the stored memo would show an
+  // earlier write's answer while a later one is on its way, and keys typed
+  // then would edit that older text.
   useEffect(() => {
-    if (unsaved.current === null) setDraft(null);
-  }, [stored]);
+    if (unsaved.current === null && draft === stored) setDraft(null);
+  }, [draft, stored]);
 
   const change = useCallback(
     (text: string) => {
