@@ -179,3 +179,33 @@ test('a deleted client stays in the trash and comes back from it', async () => {
   await desktop.waitFor(`return document.querySelector('tr[data-customer-id="c0003"]') && !document.querySelector('[data-trashed-id="c0003"]');`);
   assert.equal(sqlite(`SELECT deleted_at IS NULL FROM customers WHERE id = 'c0003'`), '1');
 });
+
+test('the host waits for the page to write before it ends, but not for a page that never answers', async () => {
+  await desktop?.close();
+  for (const [end, answers] of [
+    ['close', true],
+    ['SIGTERM', true],
+    ['SIGTERM', false],
+  ]) {
+    await start();
+    // A write that takes a while, started only when the host asks.
+    await desktop.execute(
+      `const h = window.__HOSHIDO__;
+       const db = await h.invoke('sql.load', { db: 'sqlite:hoshido.db' });
+       window.__hoshidoFlush = arguments[1]
+         ? async () => {
+             await new Promise((r) => setTimeout(r, 300));
+             await h.invoke('sql.execute', { db, query: 'INSERT OR REPLACE INTO meta VALUES ($1, $2)', values: ['flushed', arguments[0]] });
+           }
+         : () => new Promise(() => undefined);`,
+      [end, answers],
+    );
+    const pid = desktop.programPid();
+    if (end === 'close') await desktop.closeWindow().catch(() => undefined);
+    else process.kill(pid, 'SIGTERM');
+    await ended(pid); // a page that never answers holds the program only for the host's bound
+    assert.equal(sqlite(`SELECT count(*) FROM meta WHERE key = 'flushed'`), answers ? '1' : '0');
+    if (answers) assert.equal(sqlite(`SELECT value FROM meta WHERE key = 'flushed'`), end);
+    sqlite(`DELETE FROM meta WHERE key = 'flushed'`);
+  }
+});
