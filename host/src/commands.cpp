@@ -14,9 +14,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 16> kMainWindowGrants = {
+constexpr std::array<std::string_view, 17> kMainWindowGrants = {
     "load_text_vault", "save_text_file",                              // host commands
     "sql.load",        "sql.execute",    "sql.select", "sql.close",   // SQL facility
+    "sql.batch",
     "dialog.save",                                                     // dialogs
     "process.restart",                                                 // process
     "app.version",     "app.name",       "app.identifier",            // shell core set
@@ -50,6 +51,10 @@ void installSql(CommandBridge& bridge, const HostServices& services) {
   // One set of connections, used only by the runner's one worker thread.
   auto databases = std::make_shared<SqlDatabases>(services.configDir);
   TaskRunner& runner = *services.sqlRunner;
+  // A stopping program cuts short a statement that would not end by itself.
+  runner.setInterrupt([weak = std::weak_ptr<SqlDatabases>(databases)] {
+    if (const auto alive = weak.lock()) alive->interrupt();
+  });
   const std::vector<Param> statement = {
       {"db", ArgKind::String}, {"query", ArgKind::String}, {"values", ArgKind::Array, true}};
   const auto valuesOf = [](const json& args) {
@@ -69,6 +74,12 @@ void installSql(CommandBridge& bridge, const HostServices& services) {
                 values = valuesOf(args)] { return databases->select(db, query, values); },
                std::move(reply));
   });
+  bridge.addAsync("sql.batch", {{"db", ArgKind::String}, {"statements", ArgKind::Array}},
+                  [databases, &runner](const json& args, Reply reply) {
+                    runner.run([databases, db = args["db"].get<std::string>(), statements = args["statements"]] {
+                      return databases->batch(db, statements);
+                    }, std::move(reply));
+                  });
   bridge.addAsync("sql.close", {{"db", ArgKind::String, true}}, [databases, &runner](const json& args, Reply reply) {
     std::optional<std::string> db;
     if (args.contains("db") && args["db"].is_string()) db = args["db"].get<std::string>();
@@ -113,6 +124,8 @@ void installUpdater(CommandBridge& bridge, const HostServices& services) {
   Updater* updater = services.updater;
   TaskRunner* runner = services.updateRunner;
   const auto unavailable = [] { return Result::error("updater unavailable"); };
+  // A stopping program ends its transfers instead of waiting for them.
+  if (updater && runner) runner->setInterrupt([updater] { updater->cancel(); });
   bridge.addAsync("updater.check", {}, [updater, runner, unavailable](const json&, Reply reply) {
     if (!updater || !runner) return reply(unavailable());
     runner->run([updater] { return updater->check(); }, std::move(reply));
@@ -134,7 +147,7 @@ std::span<const std::string_view> mainWindowGrants() { return kMainWindowGrants;
 
 void installCommands(CommandBridge& bridge, const HostServices& services) {
   // What the save dialog answered is what save_text_file may write.
-  const auto saveTargets = std::make_shared<SaveTargets>();
+  const auto saveTargets = std::make_shared<SaveTargets>(services.configDir / kUnfinishedSaves);
   installHostCommands(bridge, services, saveTargets);
   installSql(bridge, services);
   installShellCommands(bridge, services, saveTargets);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "file_save.hpp"
@@ -156,4 +157,43 @@ TEST_F(SaveTextFile, OnlyAChosenPathIsWrittenAndOnlyOnce) {
   EXPECT_TRUE(saveChosenTextFile(targets, chosen, "x").isOk());
   EXPECT_EQ(saveChosenTextFile(targets, chosen, "y").message(), notChosen);
   EXPECT_EQ(bytesOf(chosen), "x");
+}
+
+// A save killed midway leaves its temporary file in the user's folder; the
+// note kept in the data folder lets the next start remove it, and only it.
+TEST_F(SaveTextFile, ATemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
+  const auto folder = dir / "documents";
+  const auto journal = dir / "data" / std::string(kUnfinishedSaves);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "名簿.csv") << "old";
+  std::ofstream(folder / ".own.tmp") << "the user's own";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    const std::string big(64u << 20, 'n');  // long enough to be killed while writing
+    (void)!write(ready[1], "x", 1);
+    saveTextFile((folder / "名簿.csv").string(), big, journal);
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  // Killed once the temporary file exists and is noted.
+  for (int i = 0; i < 5000; ++i) {
+    std::error_code none;
+    if (std::filesystem::exists(journal, none) && !std::filesystem::is_empty(journal, none)) break;
+    usleep(1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+
+  removeUnfinishedSaves(journal);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"名簿.csv", ".own.tmp"}));
+  EXPECT_EQ(bytesOf(folder / "名簿.csv"), "old");
+  EXPECT_TRUE(std::filesystem::is_empty(journal));
 }
