@@ -167,28 +167,18 @@ TEST_F(SaveTextFile, ATemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "名簿.csv") << "old";
   std::ofstream(folder / ".own.tmp") << "the user's own";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
   if (child == 0) {
-    close(ready[0]);
-    const std::string big(64u << 20, 'n');  // long enough to be killed while writing
-    (void)!write(ready[1], "x", 1);
-    saveTextFile((folder / "名簿.csv").string(), big, journal);
+    // Killed by the file-size signal partway through the write, as by kill -9.
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saveTextFile((folder / "名簿.csv").string(), std::string(4 << 20, 'n'), journal);
     _exit(0);
   }
-  close(ready[1]);
-  char byte;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  // Killed once the temporary file exists and is noted.
-  for (int i = 0; i < 5000; ++i) {
-    std::error_code none;
-    if (std::filesystem::exists(journal, none) && !std::filesystem::is_empty(journal, none)) break;
-    usleep(1000);
-  }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  close(ready[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);  // the temporary file is there
 
   removeUnfinishedSaves(journal);
   std::set<std::string> left;
