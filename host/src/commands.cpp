@@ -1,6 +1,8 @@
 #include "commands.hpp"
 
+#include <algorithm>
 #include <array>
+#include <variant>
 #include <memory>
 
 #include "config.hpp"
@@ -25,12 +27,27 @@ constexpr std::array<std::string_view, 17> kMainWindowGrants = {
     "updater.check",   "updater.downloadAndInstall", "updater.events",   // updater
 };
 
-SaveDialogRequest saveDialogRequest(const json& options) {
+constexpr std::string_view kBadDialogOptions = "保存ダイアログの指定が正しくありません: ";
+
+// The dialog's options, or why they cannot be used.
+std::variant<SaveDialogRequest, std::string> saveDialogRequest(const json& options) {
   SaveDialogRequest request;
-  request.defaultPath = options.value("defaultPath", std::string());
-  for (const json& filter : options.value("filters", json::array())) {
-    request.filters.push_back({filter.at("name").get<std::string>(),
-                               filter.at("extensions").get<std::vector<std::string>>()});
+  const auto path = options.find("defaultPath");
+  if (path != options.end() && !path->is_null()) {
+    if (!path->is_string()) return std::string(kBadDialogOptions) + "defaultPath は文字列で指定してください";
+    request.defaultPath = path->get<std::string>();
+  }
+  const auto filters = options.find("filters");
+  if (filters == options.end() || filters->is_null()) return request;
+  if (!filters->is_array()) return std::string(kBadDialogOptions) + "filters は配列で指定してください";
+  for (const json& filter : *filters) {
+    const bool named = filter.is_object() && filter.contains("name") && filter["name"].is_string();
+    const bool listed = named && filter.contains("extensions") && filter["extensions"].is_array() &&
+                        std::ranges::all_of(filter["extensions"], [](const json& e) { return e.is_string(); });
+    if (!listed) {
+      return std::string(kBadDialogOptions) + "filters の各項目は {name: 文字列, extensions: 文字列の配列} です";
+    }
+    request.filters.push_back({filter["name"].get<std::string>(), filter["extensions"].get<std::vector<std::string>>()});
   }
   return request;
 }
@@ -112,8 +129,9 @@ void installShellCommands(CommandBridge& bridge, const HostServices& services,
     static const json noOptions = json::object();
     const auto found = args.find("options");
     const json& options = found != args.end() && found->is_object() ? *found : noOptions;
-    const SaveDialogRequest request = saveDialogRequest(options);
-    shell.chooseSavePath(request, [reply = std::move(reply), saveTargets](std::optional<std::string> path) {
+    const auto request = saveDialogRequest(options);
+    if (const auto* wrong = std::get_if<std::string>(&request)) return reply(Result::error(*wrong));
+    shell.chooseSavePath(std::get<SaveDialogRequest>(request), [reply = std::move(reply), saveTargets](std::optional<std::string> path) {
       if (path) saveTargets->allow(*path);
       reply(path ? Result::ok(*path) : Result::ok(nullptr));
     });
