@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 #include <webkit/webkit.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "asset_scheme.hpp"
 #include "config.hpp"
+#include "file_save.hpp"
 #include "first_paint_probe.hpp"
 #include "remote_block.hpp"
 #include "window_placement.hpp"
@@ -30,6 +32,8 @@ std::string originOf(const std::string& uri) {
 namespace {
 
 constexpr const char* kStartFailed = "HOSHIDO の起動に失敗しました";
+// Port 1 of loopback: tcpmux, closed on any ordinary machine.
+constexpr const char* kNowhereProxy = "http://127.0.0.1:1";
 
 struct App {
   const CommandBridge* bridge = nullptr;
@@ -317,6 +321,14 @@ WebKitWebView* createWebView(App* app) {
   // Key-value storage and the object store persist here across restarts.
   WebKitNetworkSession* network = webkit_network_session_new(app->locations.webViewDataDir.c_str(),
                                                              app->locations.webViewCacheDir.c_str());
+  // The page's own files come through the custom scheme, never the network.
+  // Whatever else would open a connection (a link's preconnect, a prefetch)
+  // goes to a proxy on a closed loopback port and ends there: no host name
+  // is looked up and no byte leaves the machine. The updater (libcurl) is
+  // not the web view's and is not affected.
+  WebKitNetworkProxySettings* nowhere = webkit_network_proxy_settings_new(kNowhereProxy, nullptr);
+  webkit_network_session_set_proxy_settings(network, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, nowhere);
+  webkit_network_proxy_settings_free(nowhere);
   WebKitUserContentManager* content = userContent(app);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", network,
                                             "user-content-manager", content, "is-controlled-by-automation",
@@ -362,6 +374,9 @@ void onActivate(GtkApplication* gtk, gpointer data) {
 
   centreWhenRealized(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   gtk_window_present(GTK_WINDOW(window));
+  if (const std::string problem = dataFolderProblem(app->locations); !problem.empty()) {
+    return showStartFailure(app, problem);
+  }
   // The start page loads only once nothing but our own content can load.
   blockRemoteContent(webkit_web_view_get_user_content_manager(app->view),
                      app->locations.webViewCacheDir / "content-rules", [app](const std::string& failure) {
@@ -398,6 +413,19 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
                  "ディスプレイに接続できません（DISPLAY または WAYLAND_DISPLAY を確認してください）");
     g_object_unref(gtk);
     return 1;
+  }
+  // A second start in the same desktop session hands over (above); one from
+  // another session finds the data folder locked and ends here.
+  if (g_application_register(G_APPLICATION(gtk), nullptr, nullptr) && !g_application_get_is_remote(G_APPLICATION(gtk))) {
+    // A folder that cannot be opened is reported in the window (dataFolderProblem).
+    if (lockDataFolder(locations.configDir) == EWOULDBLOCK) {
+      std::fprintf(stderr, "%s: HOSHIDO は既に起動しています（データフォルダ %s を使用中です）\n", kStartFailed,
+                   locations.configDir.c_str());
+      g_object_unref(gtk);
+      return 1;
+    }
+    // Only the folder's one program may clear what a killed save left behind.
+    removeUnfinishedSaves(locations.configDir / kUnfinishedSaves);
   }
   g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // GTK sees only the program name: our own flags were parsed before.

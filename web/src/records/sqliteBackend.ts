@@ -4,7 +4,7 @@
 import { now } from '../platform/clock';
 import { CUSTOMER_COLUMNS, customerToRow, readStringList, rowToCustomer } from './customerRow';
 import { hasObjectStore, objectStoreBackend } from './objectStoreBackend';
-import { sqlExecute, sqlLoad, sqlSelect } from '../platform/sql';
+import { executeBatch, sqlExecute, sqlLoad, sqlSelect } from '../platform/sql';
 import { TRASH_MS, type StorageBackend, type TextMap } from './storageBackend';
 
 export const CONNECTION_NAME = 'sqlite:hoshido.db';
@@ -58,12 +58,6 @@ const SQL = {
   upsertCustomer: `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})
     ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
   copyCustomer: `INSERT OR IGNORE INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})`,
-  /** The upsert of `count` records in one statement (one transaction, one sync to disk). */
-  upsertCustomers: (count: number) =>
-    `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES ${Array.from({ length: count }, (_, r) =>
-      `(${CUSTOMER_COLUMNS.map((_, i) => `$${r * CUSTOMER_COLUMNS.length + i + 1}`).join(', ')})`,
-    ).join(', ')}
-    ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
   selectTexts: 'SELECT id, paragraphs FROM custom_texts',
   upsertText: `INSERT INTO custom_texts (id, paragraphs) VALUES ($1, $2)
     ON CONFLICT(id) DO UPDATE SET paragraphs = excluded.paragraphs`,
@@ -147,9 +141,13 @@ export const sqliteBackend: StorageBackend = {
     await sqlExecute(await openDatabase(), SQL.upsertCustomer, customerToRow(record));
   },
 
+  // One batch: one transaction, all of it or none, one sync to disk.
   async putCustomers(records) {
     if (records.length === 0) return;
-    await sqlExecute(await openDatabase(), SQL.upsertCustomers(records.length), records.flatMap(customerToRow));
+    await executeBatch(
+      await openDatabase(),
+      records.map((record) => ({ query: SQL.upsertCustomer, values: customerToRow(record) })),
+    );
   },
 
   async deleteCustomer(id) {

@@ -1,6 +1,10 @@
 // The page-wide storage operations. The backend is chosen once per page:
-// SQLite inside the desktop shell, the in-page object store in a browser or
-// when the database cannot be prepared.
+// SQLite inside the desktop shell, the in-page object store in a browser.
+// Inside the shell a database that cannot be prepared is never swapped for
+// the object store, whose clients would vanish once the file works again:
+// the register's first read reports the failure, and every later operation
+// opens the database afresh (the host keeps a damaged file aside and starts
+// a new one, into which a backup can be restored).
 import { isDesktop } from '../platform/bridge';
 import type { CustomerRecord } from './customer';
 import { objectStoreBackend } from './objectStoreBackend';
@@ -14,17 +18,19 @@ export type { StorageBackend, TextMap, TrashedCustomer } from './storageBackend'
 // load takes that reading rather than reading the register a second time,
 // unless a client has been written or deleted since.
 let probed: CustomerRecord[] | undefined;
+// Why the database could not be prepared, until the register's read reports it.
+let openFailure: unknown;
 
 async function chooseBackend(): Promise<StorageBackend> {
   if (!isDesktop()) return objectStoreBackend;
   try {
     await openDatabase();
     probed = await sqliteBackend.getAllCustomers();
-    return sqliteBackend;
   } catch (err) {
-    console.warn('[storage] SQLite の初期化に失敗したため IndexedDB へフォールバックします:', err);
-    return objectStoreBackend;
+    console.warn('[storage] SQLite の初期化に失敗しました:', err);
+    openFailure = err;
   }
+  return sqliteBackend;
 }
 
 let chosen: Promise<StorageBackend> | undefined;
@@ -47,6 +53,11 @@ export function storageBackend(): Promise<StorageBackend> {
 
 export async function getAllCustomers(): Promise<CustomerRecord[]> {
   const backend = await storageBackend();
+  if (openFailure !== undefined) {
+    const failure = openFailure;
+    openFailure = undefined;
+    throw failure;
+  }
   const reading = probed;
   probed = undefined;
   return reading ?? backend.getAllCustomers();
