@@ -70,7 +70,57 @@ int nestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
+int hexValue(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
+
+std::string withLoneSurrogatesReplaced(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(json[i]);
+    // A surrogate written as UTF-8 bytes (ED A0..BF xx) is no valid UTF-8.
+    if (byte == 0xED && i + 2 < json.size() && (static_cast<unsigned char>(json[i + 1]) & 0xE0) == 0xA0) {
+      out += "\xEF\xBF\xBD";
+      i += 2;
+      continue;
+    }
+    if (json[i] != '\\' || i + 1 >= json.size()) {
+      out += json[i];
+      continue;
+    }
+    if (json[i + 1] != 'u') {  // any other escape: copied whole, so "\\u" stays text
+      out.append(json.substr(i, 2));
+      ++i;
+      continue;
+    }
+    const int unit = hexValue(json, i + 2);
+    const bool paired = isHighSurrogate(unit) && i + 8 <= json.size() && json.substr(i + 6, 2) == "\\u" && isLowSurrogate(hexValue(json, i + 8));
+    if (paired) {
+      out.append(json.substr(i, 12));
+      i += 11;
+    } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+      out += "\\ufffd";
+      i += 5;
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
+}
 
 std::string invalidArgsMessage(std::string_view command, std::string_view detail) {
   return "invalid args for command " + std::string(command) + ": " + std::string(detail);
@@ -141,7 +191,13 @@ void CommandBridge::dispatchMessage(std::string_view window, std::string_view or
   if (nestingDepth(messageJson, kMaxMessageDepth) > kMaxMessageDepth) {
     return reply(Result::error("malformed bridge message: nested too deeply"));
   }
-  const nlohmann::json message = nlohmann::json::parse(messageJson, nullptr, false);
+  // A page string may hold a lone surrogate, which no UTF-8 text can carry:
+  // it becomes U+FFFD rather than costing the whole message.
+  const bool mayHoldSurrogates = messageJson.find("\\u") != std::string_view::npos ||
+                                 messageJson.find('\xED') != std::string_view::npos;
+  const nlohmann::json message = mayHoldSurrogates
+                                     ? nlohmann::json::parse(withLoneSurrogatesReplaced(messageJson), nullptr, false)
+                                     : nlohmann::json::parse(messageJson, nullptr, false);
   if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
     return reply(Result::error("malformed bridge message"));
   }

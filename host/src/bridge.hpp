@@ -66,6 +66,10 @@ class CommandBridge {
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> grants_;
 };
 
+// The JSON text with every unpaired UTF-16 surrogate (an escape \uD800 or
+// its UTF-8 bytes) replaced by U+FFFD; paired ones stay as they are.
+std::string withLoneSurrogatesReplaced(std::string_view json);
+
 // The bridge's own message for arguments that do not fit a command.
 std::string invalidArgsMessage(std::string_view command, std::string_view detail);
 

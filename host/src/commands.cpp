@@ -1,5 +1,7 @@
 #include "commands.hpp"
 
+#include <algorithm>
+#include <variant>
 #include <memory>
 #include <stdexcept>
 
@@ -36,12 +38,27 @@ class MainWindowCommands {
   CommandBridge& bridge_;
 };
 
-SaveDialogRequest saveDialogRequest(const json& options) {
+constexpr std::string_view kBadDialogOptions = "保存ダイアログの指定が正しくありません: ";
+
+// The dialog's options, or why they cannot be used.
+std::variant<SaveDialogRequest, std::string> saveDialogRequest(const json& options) {
   SaveDialogRequest request;
-  request.defaultPath = options.value("defaultPath", std::string());
-  for (const json& filter : options.value("filters", json::array())) {
-    request.filters.push_back({filter.at("name").get<std::string>(),
-                               filter.at("extensions").get<std::vector<std::string>>()});
+  const auto path = options.find("defaultPath");
+  if (path != options.end() && !path->is_null()) {
+    if (!path->is_string()) return std::string(kBadDialogOptions) + "defaultPath は文字列で指定してください";
+    request.defaultPath = path->get<std::string>();
+  }
+  const auto filters = options.find("filters");
+  if (filters == options.end() || filters->is_null()) return request;
+  if (!filters->is_array()) return std::string(kBadDialogOptions) + "filters は配列で指定してください";
+  for (const json& filter : *filters) {
+    const bool named = filter.is_object() && filter.contains("name") && filter["name"].is_string();
+    const bool listed = named && filter.contains("extensions") && filter["extensions"].is_array() &&
+                        std::ranges::all_of(filter["extensions"], [](const json& e) { return e.is_string(); });
+    if (!listed) {
+      return std::string(kBadDialogOptions) + "filters の各項目は {name: 文字列, extensions: 文字列の配列} です";
+    }
+    request.filters.push_back({filter["name"].get<std::string>(), filter["extensions"].get<std::vector<std::string>>()});
   }
   return request;
 }
@@ -62,6 +79,10 @@ void installSql(MainWindowCommands& bridge, const HostServices& services) {
   // One set of connections, used only by the runner's one worker thread.
   auto databases = std::make_shared<SqlDatabases>(services.configDir);
   TaskRunner& runner = *services.sqlRunner;
+  // A stopping program cuts short a statement that would not end by itself.
+  runner.setInterrupt([weak = std::weak_ptr<SqlDatabases>(databases)] {
+    if (const auto alive = weak.lock()) alive->interrupt();
+  });
   const std::vector<Param> statement = {
       {"db", ArgKind::String}, {"query", ArgKind::String}, {"values", ArgKind::Array, true}};
   const auto valuesOf = [](const json& args) {
@@ -81,6 +102,12 @@ void installSql(MainWindowCommands& bridge, const HostServices& services) {
                 values = valuesOf(args)] { return databases->select(db, query, values); },
                std::move(reply));
   });
+  bridge.addAsync("sql.batch", {{"db", ArgKind::String}, {"statements", ArgKind::Array}},
+                  [databases, &runner](const json& args, Reply reply) {
+                    runner.run([databases, db = args["db"].get<std::string>(), statements = args["statements"]] {
+                      return databases->batch(db, statements);
+                    }, std::move(reply));
+                  });
   bridge.addAsync("sql.close", {{"db", ArgKind::String, true}}, [databases, &runner](const json& args, Reply reply) {
     std::optional<std::string> db;
     if (args.contains("db") && args["db"].is_string()) db = args["db"].get<std::string>();
@@ -113,8 +140,9 @@ void installShellCommands(MainWindowCommands& bridge, const HostServices& servic
     static const json noOptions = json::object();
     const auto found = args.find("options");
     const json& options = found != args.end() && found->is_object() ? *found : noOptions;
-    const SaveDialogRequest request = saveDialogRequest(options);
-    shell.chooseSavePath(request, [reply = std::move(reply), saveTargets](std::optional<std::string> path) {
+    const auto request = saveDialogRequest(options);
+    if (const auto* wrong = std::get_if<std::string>(&request)) return reply(Result::error(*wrong));
+    shell.chooseSavePath(std::get<SaveDialogRequest>(request), [reply = std::move(reply), saveTargets](std::optional<std::string> path) {
       if (path) saveTargets->allow(*path);
       reply(path ? Result::ok(*path) : Result::ok(nullptr));
     });
@@ -125,6 +153,8 @@ void installUpdater(MainWindowCommands& bridge, const HostServices& services) {
   Updater* updater = services.updater;
   TaskRunner* runner = services.updateRunner;
   const auto unavailable = [] { return Result::error("updater unavailable"); };
+  // A stopping program ends its transfers instead of waiting for them.
+  if (updater && runner) runner->setInterrupt([updater] { updater->cancel(); });
   bridge.addAsync("updater.check", {}, [updater, runner, unavailable](const json&, Reply reply) {
     if (!updater || !runner) return reply(unavailable());
     runner->run([updater] { return updater->check(); }, std::move(reply));
@@ -145,7 +175,7 @@ void installUpdater(MainWindowCommands& bridge, const HostServices& services) {
 void installCommands(CommandBridge& bridge, const HostServices& services) {
   MainWindowCommands commands(bridge);
   // What the save dialog answered is what save_text_file may write.
-  const auto saveTargets = std::make_shared<SaveTargets>();
+  const auto saveTargets = std::make_shared<SaveTargets>(services.configDir / kUnfinishedSaves);
   installHostCommands(commands, services, saveTargets);
   installSql(commands, services);
   installShellCommands(commands, services, saveTargets);

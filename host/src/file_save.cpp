@@ -6,26 +6,38 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
+#include "locations.hpp"
 #include "os_error.hpp"
 
 namespace hoshido::host {
 
 namespace {
 
-Result failed(int error) { return Result::error(std::string(kSaveFailed) + osErrorText(error)); }
+// The operating system's description, with the cause in words first where
+// the user can do something about it.
+Result failed(int error) {
+  const char* cause = error == ENOSPC || error == EDQUOT ? "ディスクの空き容量が足りません: "
+                      : error == EROFS                   ? "読み取り専用の場所には保存できません: "
+                                                         : "";
+  return Result::error(std::string(kSaveFailed) + cause + osErrorText(error));
+}
 Result refused(std::string_view why) { return Result::error(std::string(kSaveFailed) + std::string(why)); }
 
 // An open file descriptor that closes itself and, unless kept, removes the
-// temporary file it was created as.
+// temporary file it was created as; then its note in the journal.
 struct TempFile {
   int fd = -1;
   std::string path;
   bool kept = false;
+  std::filesystem::path note;
   ~TempFile() {
     if (fd >= 0) ::close(fd);
     if (!kept && !path.empty()) ::unlink(path.c_str());
+    if (!note.empty()) ::unlink(note.c_str());
   }
 };
 
@@ -58,6 +70,21 @@ int writeAll(int fd, std::string_view contents) {
   return 0;
 }
 
+constexpr std::string_view kNoteExtension = ".unfinished";
+
+// Notes the temporary file's path in the journal before any content is written.
+void noteInJournal(const std::filesystem::path& journal, TempFile& temp) {
+  if (journal.empty() || makePrivateDir(journal) != 0) return;
+  const std::filesystem::path note = journal / (std::filesystem::path(temp.path).filename().string() +
+                                                std::string(kNoteExtension));
+  const int fd = ::open(note.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool written = writeAll(fd, temp.path) == 0;
+  ::close(fd);
+  if (written) temp.note = note;
+  else ::unlink(note.c_str());
+}
+
 int syncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -68,7 +95,7 @@ int syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Result saveTextFile(const std::string& path, std::string_view contents) {
+Result saveTextFile(const std::string& path, std::string_view contents, const std::filesystem::path& journal) {
   if (path.find('\0') != std::string::npos) return refused(save_refusal::kNul);
   if (path.empty() || path.front() != '/') return refused(save_refusal::kRelative);
 
@@ -89,6 +116,7 @@ Result saveTextFile(const std::string& path, std::string_view contents) {
 
   TempFile temp;
   if (const int error = createBeside(target, temp); error != 0) return failed(error);
+  noteInJournal(journal, temp);
   if (exists) {
     (void)!::fchown(temp.fd, existing.st_uid, existing.st_gid);  // only possible for the owner's own group
     if (::fchmod(temp.fd, existing.st_mode & 07777) != 0) return failed(errno);
@@ -109,7 +137,23 @@ Result saveChosenTextFile(SaveTargets& targets, const std::string& path, std::st
   if (path.find('\0') != std::string::npos) return refused(save_refusal::kNul);
   if (path.empty() || path.front() != '/') return refused(save_refusal::kRelative);
   if (!targets.take(path)) return refused(save_refusal::kNotChosen);
-  return saveTextFile(path, contents);
+  return saveTextFile(path, contents, targets.journal());
+}
+
+void removeUnfinishedSaves(const std::filesystem::path& journal) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(journal, error)) {
+    if (entry.path().extension() != kNoteExtension) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string temp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a file named as this program names its temporary files.
+    const std::string name = std::filesystem::path(temp).filename().string();
+    if (!temp.empty() && temp.front() == '/' && name.starts_with(".") && name.ends_with(".tmp") &&
+        name + std::string(kNoteExtension) == entry.path().filename().string()) {
+      ::unlink(temp.c_str());
+    }
+    std::filesystem::remove(entry.path(), error);
+  }
 }
 
 }  // namespace hoshido::host

@@ -1,5 +1,7 @@
 #include "locations.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,32 @@ int makePrivateDir(const std::filesystem::path& dir) {
   if (!S_ISDIR(info.st_mode)) return ENOTDIR;
   if (info.st_uid == ::geteuid() && (info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return errno;
   return 0;
+}
+
+int lockDataFolder(const std::filesystem::path& dir) {
+  // The folder itself is locked: no lock file to leave behind or to delete.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  return 0;  // the descriptor stays open: closing it would release the lock
+}
+
+std::string dataFolderProblem(const DataLocations& locations) {
+  for (const auto& dir : {locations.configDir, locations.webViewDataDir, locations.webViewCacheDir}) {
+    if (::access(dir.c_str(), W_OK | X_OK) == 0) continue;
+    const int error = errno;
+    const std::string why = error == EROFS                    ? "読み取り専用のファイルシステムにあります"
+                            : error == EACCES || error == EPERM ? "書き込みの権限がありません"
+                            : error == ENOENT                   ? "フォルダを作成できませんでした"
+                                                                : osErrorText(error);
+    return "データフォルダ " + dir.string() + " に書き込めません（" + why +
+           "）。顧客名簿と設定はこのフォルダに保存されます。書き込めるようにしてから、もう一度起動してください。";
+  }
+  return "";
 }
 
 Result executablePath() {

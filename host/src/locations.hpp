@@ -36,6 +36,15 @@ DataLocations dataLocations(const Environment& env);
 // 0 or the errno of the failure.
 int makePrivateDir(const std::filesystem::path& dir);
 
+// Takes the lock that makes one program the only user of a data folder,
+// whatever desktop session started it. Held until the process ends or execs.
+// 0, or EWOULDBLOCK when another program holds it, or the errno of the failure.
+int lockDataFolder(const std::filesystem::path& dir);
+
+// "" when the program can write into every data folder; otherwise the
+// Japanese sentence saying which folder and why not.
+std::string dataFolderProblem(const DataLocations& locations);
+
 // The running executable, read once at start: after an update replaces the
 // file, /proc/self/exe would name the deleted old one.
 Result executablePath();

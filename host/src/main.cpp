@@ -35,6 +35,10 @@ UpdaterConfig updaterConfig(const Result& executable) {
   config.publicKey = setting("HOSHIDO_UPDATE_PUBLIC_KEY", HOSHIDO_UPDATE_PUBLIC_KEY);
   config.caFile = setting("HOSHIDO_UPDATE_CA_FILE", "");
   config.currentVersion = std::string(appVersion());
+  // Tests shorten the deadlines to see a trickling server give up.
+  if (const std::string seconds = setting("HOSHIDO_UPDATE_DEADLINE_SECONDS", ""); !seconds.empty()) {
+    config.checkDeadline = config.lowSpeedTime = std::chrono::seconds(std::stoi(seconds));
+  }
   if (executable.isOk()) {
     config.installation = std::filesystem::path(executable.value().get<std::string>()).parent_path().parent_path();
   }
@@ -62,7 +66,7 @@ bool runOnce(char* programName, const LaunchOptions& options, const Result& exec
   };
   services.textKey = std::string(kTextKey);
   Updater updater(updaterConfig(executable));
-  SerialTaskRunner updateRunner(postToGui);
+  ThreadPerCallRunner updateRunner(postToGui);  // a check by hand never waits for the automatic one
   services.updater = &updater;
   services.updateRunner = &updateRunner;
   CommandBridge bridge;

@@ -132,7 +132,8 @@ ManifestReading readManifest(std::string_view text, std::string_view platform) {
   return {release, ""};
 }
 
-std::string verifyMinisign(std::string_view publicKey, std::string_view signature, std::string_view data) {
+std::string verifyMinisign(std::string_view publicKey, std::string_view signature, std::string_view data,
+                           std::string* trustedComment) {
   if (sodium_init() < 0) return "the signature library cannot start";
 
   // The key: a public-key file (comment line, key line) in base64, or the key line.
@@ -186,6 +187,24 @@ std::string verifyMinisign(std::string_view publicKey, std::string_view signatur
                                   reinterpret_cast<const unsigned char*>(signedComment.data()), signedComment.size(),
                                   pk) != 0) {
     return "the trusted comment's signature does not match";
+  }
+  if (trustedComment) *trustedComment = std::string(sigLines[2].substr(std::strlen("trusted comment: ")));
+  return "";
+}
+
+std::string signedVersionProblem(std::string_view trustedComment, std::string_view offered, std::string_view running) {
+  const auto words = split(trustedComment, ' ');
+  if (words.size() < 2 || words[0] != "hoshido" || !parseSemVer(words[1])) {
+    return "the signature names no version of the program";
+  }
+  const std::string signedVersion(words[1]);
+  if (signedVersion != offered) {
+    return "the package is version " + signedVersion + ", not the offered " + std::string(offered);
+  }
+  if (words.size() > 2 && words[2] != kPlatformKey) return "the package is for " + std::string(words[2]);
+  const auto runningVersion = parseSemVer(running);
+  if (!runningVersion || compareSemVer(*parseSemVer(signedVersion), *runningVersion) <= 0) {
+    return "the package's version " + signedVersion + " is not newer than the running " + std::string(running);
   }
   return "";
 }

@@ -40,6 +40,14 @@ ManifestReading readManifest(std::string_view json, std::string_view platform);
 // "" when `signature` (a .minisig text, or its base64) is a valid signature
 // of `data` by the key in `publicKey` (base64 of a minisign public-key file,
 // or the key line itself); otherwise what is wrong.
-std::string verifyMinisign(std::string_view publicKey, std::string_view signature, std::string_view data);
+// The signature's trusted comment (signed with it) goes to `trustedComment`.
+std::string verifyMinisign(std::string_view publicKey, std::string_view signature, std::string_view data,
+                           std::string* trustedComment = nullptr);
+
+// The release tooling signs "hoshido <version> <platform>" as the trusted
+// comment, so the version is the package's own, not the manifest's claim.
+// "" when that version is the offered one and newer than the running one;
+// otherwise what is wrong.
+std::string signedVersionProblem(std::string_view trustedComment, std::string_view offered, std::string_view running);
 
 }  // namespace hoshido::host

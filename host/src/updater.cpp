@@ -34,6 +34,20 @@ struct Download {
   bool announced = false;
 };
 
+// How long one transfer may take, and what stops it early.
+struct Deadlines {
+  std::chrono::seconds total{0};  // 0: none
+  std::chrono::seconds connect;
+  long lowSpeedBytes;
+  std::chrono::seconds lowSpeedTime;
+  const std::atomic<bool>* cancelled;
+};
+
+// curl asks this about once a second even while nothing arrives.
+int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(data)->load() ? 1 : 0;
+}
+
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* download = static_cast<Download*>(user);
   const std::size_t length = size * count;
@@ -50,7 +64,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 // GET over HTTPS only (redirects too); "" or curl's description of the failure.
-std::string fetch(const std::string& url, const std::string& caFile, Download& download) {
+std::string fetch(const std::string& url, const std::string& caFile, const Deadlines& deadlines, Download& download) {
   CURL* curl = curl_easy_init();
   if (!curl) return "curl cannot start";
   download.curl = curl;
@@ -63,9 +77,15 @@ std::string fetch(const std::string& url, const std::string& caFile, Download& d
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, download.limit);
-  // No total time limit (a large package on a slow line), but a stalled one ends.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  // A check has an overall deadline; a download none (a large package on a
+  // slow line), but one that trickles or stalls ends.
+  if (deadlines.total.count() > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(deadlines.total.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(deadlines.connect.count()));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, deadlines.lowSpeedBytes);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(deadlines.lowSpeedTime.count()));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, deadlines.cancelled);
   if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -153,7 +173,9 @@ std::string installPackage(const std::string& package, const fs::path& installat
 
 Result Updater::check() {
   Download download{"", kMaxManifest, {}, {}, nullptr};
-  if (std::string wrong = fetch(config_.endpoint, config_.caFile, download); !wrong.empty()) {
+  const Deadlines deadlines{config_.checkDeadline, config_.connectDeadline, config_.lowSpeedBytes,
+                            config_.lowSpeedTime, &cancelled_};
+  if (std::string wrong = fetch(config_.endpoint, config_.caFile, deadlines, download); !wrong.empty()) {
     return Result::error(std::string(update_message::kDownloadFailed) + wrong);
   }
   const ManifestReading reading = readManifest(download.body, kPlatformKey);
@@ -201,14 +223,23 @@ Result Updater::downloadAndInstall(int handle) {
                       emit(handle, {{"event", "Progress"}, {"data", {{"chunkLength", length}}}});
                     },
                     nullptr};
-  if (std::string wrong = fetch(release.url, config_.caFile, download); !wrong.empty()) {
+  const Deadlines deadlines{std::chrono::seconds(0), config_.connectDeadline, config_.lowSpeedBytes,
+                            config_.lowSpeedTime, &cancelled_};
+  if (std::string wrong = fetch(release.url, config_.caFile, deadlines, download); !wrong.empty()) {
     return Result::error(std::string(kDownloadFailed) + wrong);
   }
   if (!download.announced) download.started(0);
   emit(handle, {{"event", "Finished"}});
-  if (std::string wrong = verifyMinisign(config_.publicKey, release.signature, download.body); !wrong.empty()) {
+  std::string trustedComment;
+  if (std::string wrong = verifyMinisign(config_.publicKey, release.signature, download.body, &trustedComment);
+      !wrong.empty()) {
     return Result::error(std::string(kNotVerified) + wrong);
   }
+  if (std::string wrong = signedVersionProblem(trustedComment, release.version, config_.currentVersion);
+      !wrong.empty()) {
+    return Result::error(std::string(kNotNewer) + wrong);
+  }
+  std::lock_guard installing(installing_);
   if (std::string wrong = installPackage(download.body, config_.installation); !wrong.empty()) {
     return Result::error(wrong);
   }

@@ -4,6 +4,8 @@
 // the fresh installation swapped in with one atomic rename, so an interrupted
 // update leaves the old program whole. The running process keeps its code
 // until it restarts.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -23,12 +25,19 @@ struct UpdaterConfig {
   std::string caFile;                  // "" for the system's certificate authorities
   std::string currentVersion;
   std::filesystem::path installation;  // the folder holding bin/hoshido and share/hoshido
+  // Deadlines: a check ends within `checkDeadline`; a download that stays
+  // below `lowSpeedBytes` per second for `lowSpeedTime` ends too.
+  std::chrono::seconds checkDeadline{30};
+  std::chrono::seconds connectDeadline{15};
+  long lowSpeedBytes = 1024;
+  std::chrono::seconds lowSpeedTime{30};
 };
 
 // Messages the page may show (a cause follows after ": ").
 namespace update_message {
 inline constexpr std::string_view kDownloadFailed = "アップデートのダウンロードに失敗しました: ";
 inline constexpr std::string_view kNotVerified = "アップデートの署名を確認できませんでした: ";
+inline constexpr std::string_view kNotNewer = "このアップデートは適用できません（署名された版が新しくありません）: ";
 inline constexpr std::string_view kNotUnpacked = "アップデートを展開できませんでした: ";
 inline constexpr std::string_view kNotInstalled = "アップデートを適用できませんでした: ";
 inline constexpr std::string_view kNotSelfContained =
@@ -48,11 +57,15 @@ class Updater {
   Result downloadAndInstall(int handle);
   // The events queued since the last call (any thread).
   nlohmann::json takeEvents(int handle);
+  // Ends every transfer within a second or so (any thread): the program is stopping.
+  void cancel() { cancelled_ = true; }
 
  private:
   void emit(int handle, nlohmann::json event);
 
   UpdaterConfig config_;
+  std::atomic<bool> cancelled_{false};
+  std::mutex installing_;  // one installation at a time
   std::mutex mutex_;
   std::map<int, Release> offers_;
   std::map<int, nlohmann::json> events_;

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 #include <webkit/webkit.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "asset_scheme.hpp"
 #include "config.hpp"
+#include "file_save.hpp"
 #include "first_paint_probe.hpp"
 #include "remote_block.hpp"
 #include "window_placement.hpp"
@@ -30,6 +32,8 @@ std::string originOf(const std::string& uri) {
 namespace {
 
 constexpr const char* kStartFailed = "HOSHIDO の起動に失敗しました";
+// Port 1 of loopback: tcpmux, closed on any ordinary machine.
+constexpr const char* kNowhereProxy = "http://127.0.0.1:1";
 
 struct App {
   const CommandBridge* bridge = nullptr;
@@ -42,6 +46,11 @@ struct App {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   bool reloadedAfterCrash = false;
+  // Closing waits for the page to write what it holds (memos typed a moment
+  // ago) once; the second close request goes through.
+  bool pageFlushed = false;
+  bool pageFlushing = false;
+  GtkApplication* gtk = nullptr;
 };
 
 std::string randomToken() {
@@ -149,6 +158,88 @@ gboolean onPrintRequested(WebKitWebView*, WebKitPrintOperation*, gpointer data) 
   return TRUE;
 }
 
+// --- writing what the page holds before the window goes ---------------------
+
+// Longest wait for the page's pending writes: a stuck page must not keep the
+// program from ending.
+constexpr guint kPageFlushTimeoutMs = 1500;
+
+// One flush of the page, answered by whichever comes first: the page's promise
+// or the timeout. Both the script call and the timeout hold it.
+struct PageFlush {
+  App* app;
+  void (*then)(App*);
+  guint timeout = 0;
+  int holders = 2;
+  bool answered = false;
+
+  void finish() {
+    if (answered) return;
+    answered = true;
+    app->pageFlushing = false;
+    app->pageFlushed = true;
+    then(app);
+  }
+  void release() {
+    if (--holders == 0) delete this;
+  }
+};
+
+void onPageFlushed(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  if (error) {
+    std::fprintf(stderr, "[hoshido] the page could not write its pending changes: %s\n", error->message);
+    g_error_free(error);
+  }
+  if (!flush->answered) {
+    g_source_remove(flush->timeout);
+    flush->release();  // the timeout's hold
+    flush->finish();
+  }
+  flush->release();
+}
+
+gboolean onPageFlushTimeout(gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  std::fprintf(stderr, "[hoshido] the page did not finish writing within %u ms; closing\n", kPageFlushTimeoutMs);
+  flush->finish();
+  flush->release();
+  return G_SOURCE_REMOVE;
+}
+
+// Asks the page to write what it holds (`window.__hoshidoFlush`, a promise that
+// settles once the host has answered every pending write), then runs `then`.
+// Without a page, or once flushed, `then` runs at once.
+void flushPageThen(App* app, void (*then)(App*)) {
+  if (app->pageFlushing) return;
+  if (app->pageFlushed || !app->view) return then(app);
+  app->pageFlushing = true;
+  auto* flush = new PageFlush{app, then};
+  flush->timeout = g_timeout_add(kPageFlushTimeoutMs, onPageFlushTimeout, flush);
+  webkit_web_view_call_async_javascript_function(
+      app->view, "if (typeof window.__hoshidoFlush === 'function') await window.__hoshidoFlush();", -1, nullptr,
+      nullptr, nullptr, nullptr, onPageFlushed, flush);
+}
+
+void closeWindow(App* app) {
+  if (app->window) gtk_window_close(app->window);
+}
+
+void quitApplication(App* app) { g_application_quit(G_APPLICATION(app->gtk)); }
+
+// Every way of closing the window (its close button, the page, an automation
+// session) passes here: the first request lets the page write, then closes.
+gboolean onWindowCloseRequest(GtkWindow*, gpointer data) {
+  auto* app = static_cast<App*>(data);
+  if (app->pageFlushed || !app->view) return FALSE;
+  flushPageThen(app, closeWindow);
+  return TRUE;
+}
+
 // The page (or an automation session) asked to close: close the window, which
 // ends the program the ordinary way.
 void onCloseRequested(WebKitWebView* view, gpointer) {
@@ -230,6 +321,14 @@ WebKitWebView* createWebView(App* app) {
   // Key-value storage and the object store persist here across restarts.
   WebKitNetworkSession* network = webkit_network_session_new(app->locations.webViewDataDir.c_str(),
                                                              app->locations.webViewCacheDir.c_str());
+  // The page's own files come through the custom scheme, never the network.
+  // Whatever else would open a connection (a link's preconnect, a prefetch)
+  // goes to a proxy on a closed loopback port and ends there: no host name
+  // is looked up and no byte leaves the machine. The updater (libcurl) is
+  // not the web view's and is not affected.
+  WebKitNetworkProxySettings* nowhere = webkit_network_proxy_settings_new(kNowhereProxy, nullptr);
+  webkit_network_session_set_proxy_settings(network, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, nowhere);
+  webkit_network_proxy_settings_free(nowhere);
   WebKitUserContentManager* content = userContent(app);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", network,
                                             "user-content-manager", content, "is-controlled-by-automation",
@@ -263,6 +362,7 @@ void onActivate(GtkApplication* gtk, gpointer data) {
   GtkWidget* window = gtk_application_window_new(gtk);
   app->window = GTK_WINDOW(window);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), app);
+  g_signal_connect(window, "close-request", G_CALLBACK(onWindowCloseRequest), app);
   gtk_window_set_title(GTK_WINDOW(window), std::string(kAppConfig.windowTitle).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   // The minimum inner size is the view's; the window has no maximum.
@@ -274,6 +374,9 @@ void onActivate(GtkApplication* gtk, gpointer data) {
 
   centreWhenRealized(GTK_WINDOW(window), kAppConfig.width, kAppConfig.height);
   gtk_window_present(GTK_WINDOW(window));
+  if (const std::string problem = dataFolderProblem(app->locations); !problem.empty()) {
+    return showStartFailure(app, problem);
+  }
   // The start page loads only once nothing but our own content can load.
   blockRemoteContent(webkit_web_view_get_user_content_manager(app->view),
                      app->locations.webViewCacheDir / "content-rules", [app](const std::string& failure) {
@@ -290,14 +393,20 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
   // Unique per data folder: a second start hands over to the running program,
   // which presents its window, so one process writes the database.
   GtkApplication* gtk = gtk_application_new(locations.applicationId.c_str(), GApplicationFlags{});
-  // A session logout or `kill` ends the program the ordinary way, so the web
-  // view's storage and the database close cleanly; caught from the start, a
-  // signal during start-up takes effect once the main loop runs.
+  App app{&bridge, &shell, options, locations, randomToken()};
+  app.gtk = gtk;
+  // A session logout or `kill` ends the program the ordinary way, after the
+  // page has written what it holds, so the web view's storage and the database
+  // close cleanly; a second signal while the page writes ends it at once.
+  // Caught from the start, a signal during start-up takes effect once the
+  // main loop runs.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(signal, [](gpointer data) -> gboolean {
-      g_application_quit(G_APPLICATION(data));
+      auto* app = static_cast<App*>(data);
+      if (app->pageFlushing) quitApplication(app);
+      else flushPageThen(app, quitApplication);
       return G_SOURCE_CONTINUE;
-    }, gtk);
+    }, &app);
   }
   if (!gtk_init_check()) {
     std::fprintf(stderr, "%s: %s\n", kStartFailed,
@@ -305,7 +414,19 @@ int runApplication(char* programName, const CommandBridge& bridge, GtkShell& she
     g_object_unref(gtk);
     return 1;
   }
-  App app{&bridge, &shell, options, locations, randomToken()};
+  // A second start in the same desktop session hands over (above); one from
+  // another session finds the data folder locked and ends here.
+  if (g_application_register(G_APPLICATION(gtk), nullptr, nullptr) && !g_application_get_is_remote(G_APPLICATION(gtk))) {
+    // A folder that cannot be opened is reported in the window (dataFolderProblem).
+    if (lockDataFolder(locations.configDir) == EWOULDBLOCK) {
+      std::fprintf(stderr, "%s: HOSHIDO は既に起動しています（データフォルダ %s を使用中です）\n", kStartFailed,
+                   locations.configDir.c_str());
+      g_object_unref(gtk);
+      return 1;
+    }
+    // Only the folder's one program may clear what a killed save left behind.
+    removeUnfinishedSaves(locations.configDir / kUnfinishedSaves);
+  }
   g_signal_connect(gtk, "activate", G_CALLBACK(onActivate), &app);
   // GTK sees only the program name: our own flags were parsed before.
   char* gtkArgs[] = {programName, nullptr};

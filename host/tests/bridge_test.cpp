@@ -179,7 +179,7 @@ TEST_F(MainWindow, SqlRoundTripThroughTheBridge) {
   const std::string db = call(bridge, "sql.load", {{"db", "sqlite:hoshido.db"}}).value();
   EXPECT_EQ(db, "sqlite:hoshido.db");
   EXPECT_TRUE(std::filesystem::exists(dir / "config" / "hoshido.db"));
-  ASSERT_TRUE(call(bridge, "sql.execute", {{"db", db}, {"query", "CREATE TABLE t (a TEXT)"}}).isOk());
+  ASSERT_TRUE(call(bridge, "sql.execute", {{"db", db}, {"query", "CREATE TABLE IF NOT EXISTS t (a TEXT)"}}).isOk());
   EXPECT_EQ(call(bridge, "sql.execute", {{"db", db}, {"query", "INSERT INTO t VALUES ($1)"}, {"values", {"星"}}}).value(),
             json::array({1, 1}));
   EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT a FROM t"}, {"values", json::array()}}).value(),
@@ -189,11 +189,35 @@ TEST_F(MainWindow, SqlRoundTripThroughTheBridge) {
             "no such table: missing");
   EXPECT_FALSE(call(bridge, "sql.execute", {{"db", db}, {"query", "SELECT 1"}, {"values", "1"}}).isOk());
   EXPECT_EQ(call(bridge, "sql.close", {{"db", db}}).value(), true);
-  EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT 1"}}).message(),
-            "database sqlite:hoshido.db is not loaded");
+  // A closed connection opens again: the register keeps its database.
+  EXPECT_EQ(call(bridge, "sql.select", {{"db", db}, {"query", "SELECT a FROM t"}}).value(),
+            json::parse(R"([{"a":"星"}])"));
 }
 
 TEST_F(MainWindow, TextVaultReportsAnUnlocatableResourceFolder) {
   EXPECT_EQ(call(bridge, "load_text_vault", json::object()).message(),
             "鑑定文データの場所を特定できませんでした: no resources in this test");
+}
+
+// JSON.stringify writes a lone surrogate as an escape no UTF-8 text can hold;
+// it must cost that character, not the whole message.
+TEST(CommandBridge, LoneSurrogatesBecomeReplacementCharacters) {
+  struct Case { std::string json; std::string text; };
+  for (const Case& c : {
+           Case{R"("a\ud800b")", "a\xEF\xBF\xBD" "b"},
+           Case{R"("\udc00")", "\xEF\xBF\xBD"},
+           Case{R"("\ud800\ud800\udc00")", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+           Case{R"("\ud83d\ude00 and \u00e9")", "\xF0\x9F\x98\x80 and \xC3\xA9"},
+           Case{R"("\\ud800")", "\\ud800"},
+           Case{"\"x\xED\xA0\x80y\"", "x\xEF\xBF\xBDy"},
+           Case{R"("\ud800)", ""},  // cut short: still no valid JSON, and no read past the end
+       }) {
+    SCOPED_TRACE(c.json);
+    const json parsed = json::parse(withLoneSurrogatesReplaced(c.json), nullptr, false);
+    if (c.text.empty()) {
+      EXPECT_TRUE(parsed.is_discarded());
+    } else {
+      EXPECT_EQ(parsed, json(c.text));
+    }
+  }
 }

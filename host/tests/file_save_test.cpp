@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "file_save.hpp"
@@ -156,4 +157,33 @@ TEST_F(SaveTextFile, OnlyAChosenPathIsWrittenAndOnlyOnce) {
   EXPECT_TRUE(saveChosenTextFile(targets, chosen, "x").isOk());
   EXPECT_EQ(saveChosenTextFile(targets, chosen, "y").message(), notChosen);
   EXPECT_EQ(bytesOf(chosen), "x");
+}
+
+// A save killed midway leaves its temporary file in the user's folder; the
+// note kept in the data folder lets the next start remove it, and only it.
+TEST_F(SaveTextFile, ATemporaryFileOfAKilledSaveIsRemovedAtTheNextStart) {
+  const auto folder = dir / "documents";
+  const auto journal = dir / "data" / std::string(kUnfinishedSaves);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "名簿.csv") << "old";
+  std::ofstream(folder / ".own.tmp") << "the user's own";
+  const pid_t child = fork();
+  if (child == 0) {
+    // Killed by the file-size signal partway through the write, as by kill -9.
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saveTextFile((folder / "名簿.csv").string(), std::string(4 << 20, 'n'), journal);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);  // the temporary file is there
+
+  removeUnfinishedSaves(journal);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"名簿.csv", ".own.tmp"}));
+  EXPECT_EQ(bytesOf(folder / "名簿.csv"), "old");
+  EXPECT_TRUE(std::filesystem::is_empty(journal));
 }

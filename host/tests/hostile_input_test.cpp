@@ -100,6 +100,15 @@ std::string saveMessage(const std::string& path) {
 }
 
 const std::string kNotAuthorized = "not authorized";
+
+std::string loadMessage(const std::string& db) { return json{{"name", "sql.load"}, {"args", {{"db", db}}}}.dump(); }
+
+// The register's table, for cases that aim at it.
+void withCustomers(const fs::path&, FakeShell&, CommandBridge& bridge) {
+  bridge.dispatch("main", kOrigin, "sql.execute",
+                  {{"db", "sqlite:hoshido.db"}, {"query", "CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY)"}},
+                  [](Result) {});
+}
 const std::string kSavePrefix(kSaveFailed);
 
 std::vector<HostileCase> hostileCases() {
@@ -123,6 +132,39 @@ std::vector<HostileCase> hostileCases() {
        kNotAuthorized},
       {"PRAGMA writable_schema",
        [](const fs::path&) { return sqlMessage("sql.execute", "PRAGMA writable_schema=ON"); }, kNotAuthorized},
+      {"BEGIN that is never committed", [](const fs::path&) { return sqlMessage("sql.execute", "BEGIN"); },
+       kNotAuthorized},
+      {"SAVEPOINT that is never released", [](const fs::path&) { return sqlMessage("sql.execute", "SAVEPOINT a"); },
+       kNotAuthorized},
+      {"a trigger that silently drops every registration",
+       [](const fs::path&) {
+         return sqlMessage("sql.execute",
+                           "CREATE TRIGGER x BEFORE INSERT ON customers BEGIN SELECT RAISE(IGNORE); END");
+       },
+       kNotAuthorized, withCustomers},
+      {"a view", [](const fs::path&) { return sqlMessage("sql.execute", "CREATE VIEW v AS SELECT 1"); }, kNotAuthorized},
+      {"renaming the register's table",
+       [](const fs::path&) { return sqlMessage("sql.execute", "ALTER TABLE customers RENAME TO gone"); },
+       "not authorized: the schema changes only through CREATE … IF NOT EXISTS and ALTER TABLE … ADD COLUMN",
+       withCustomers},
+      {"dropping the register's table", [](const fs::path&) { return sqlMessage("sql.execute", "DROP TABLE customers"); },
+       kNotAuthorized, withCustomers},
+      {"a query that never ends",
+       [](const fs::path&) {
+         return sqlMessage("sql.select", "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+       },
+       "データベースの処理に時間がかかりすぎたため中止しました"},
+      {"a 20 MB answer", [](const fs::path&) { return sqlMessage("sql.select", "SELECT zeroblob(20000000)"); },
+       "データベースから読み出す量が大きすぎるため中止しました"},
+      {"another database name", [](const fs::path&) { return loadMessage("sqlite:.hidden.db"); },
+       "invalid database name sqlite:.hidden.db (expected sqlite:hoshido.db)"},
+      {"the journal's name as a database", [](const fs::path&) { return loadMessage("sqlite:hoshido.db-journal"); },
+       "invalid database name sqlite:hoshido.db-journal (expected sqlite:hoshido.db)"},
+      {"a malformed dialog filter",
+       [](const fs::path&) {
+         return json{{"name", "dialog.save"}, {"args", {{"options", {{"filters", {{{"name", "x"}, {"extensions", "csv"}}}}}}}}}.dump();
+       },
+       "保存ダイアログの指定が正しくありません: filters の各項目は {name: 文字列, extensions: 文字列の配列} です"},
       {"a message nested 100,000 levels deep", [](const fs::path&) { return deeplyNested(100000); },
        "malformed bridge message: nested too deeply"},
       {"save_text_file to a path no dialog returned",
@@ -199,4 +241,38 @@ TEST(HostileInput, IsRefusedWithAMessageAndTheHostCarriesOn) {
       EXPECT_TRUE(name == "hoshido.db" || name == "hoshido.db-wal" || name == "hoshido.db-shm") << file;
     }
   }
+}
+
+// Hostile input the host accepts, soundly: nothing reported as done is lost.
+TEST(HostileInput, IsStoredSoundlyOrNotAtAll) {
+  const fs::path data = scratchDir("hoshido-hostile-sound") / "data";
+  fs::remove_all(data.parent_path());
+  FakeShell shell;
+  InlineTaskRunner runner;
+  HostServices services{&shell, &runner, data, [] { return Result::error("none"); }, std::string(64, '0')};
+  CommandBridge bridge;
+  installCommands(bridge, services);
+  const auto send = [&](const std::string& message) { return answerTo(bridge, message)[0]; };
+  const auto sql = [&](const std::string& command, const std::string& query, const json& values = json::array()) {
+    return send(json{{"name", command}, {"args", {{"db", "sqlite:hoshido.db"}, {"query", query}, {"values", values}}}}.dump());
+  };
+  ASSERT_TRUE(send(loadMessage("sqlite:hoshido.db")).contains("ok"));
+  ASSERT_TRUE(sql("sql.execute", "CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY, name TEXT NOT NULL)").contains("ok"));
+
+  // A lone surrogate from a backup (JSON.stringify writes it as an escape) is stored as U+FFFD.
+  const std::string lone = R"j({"name":"sql.execute","args":{"db":"sqlite:hoshido.db",)j"
+                           R"j("query":"INSERT INTO customers VALUES ($1, $2)","values":["a","名\ud800前"]}})j";
+  EXPECT_EQ(send(lone), json::parse(R"({"ok":[1,1]})"));
+  // A batch whose second row fails stores neither row and says which one failed.
+  const json batch = {{"name", "sql.batch"},
+                      {"args",
+                       {{"db", "sqlite:hoshido.db"},
+                        {"statements",
+                         {{{"query", "INSERT INTO customers VALUES ('b', 'B')"}},
+                          {{"query", "INSERT INTO customers VALUES ('a', 'again')"}}}}}}};
+  EXPECT_EQ(send(batch.dump()), json::parse(R"({"err":"statement 2: UNIQUE constraint failed: customers.id"})"));
+  // The page closing its connection costs nothing: the next call opens it again.
+  EXPECT_EQ(send(R"({"name":"sql.close","args":{}})"), json::parse(R"({"ok":true})"));
+  EXPECT_EQ(sql("sql.select", "SELECT id, name FROM customers"),
+            json::parse("{\"ok\":[{\"id\":\"a\",\"name\":\"名\xEF\xBF\xBD前\"}]}"));
 }

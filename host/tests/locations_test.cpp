@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <cerrno>
+#include <unistd.h>
 #include <string>
 
 #include "launch_options.hpp"
@@ -83,4 +85,29 @@ TEST(LaunchOptions, TestSeamsOnlyWithAutomation) {
 
   EXPECT_FALSE(parseLaunchOptions({"--print-to=/tmp/a.pdf"}).error.empty());
   EXPECT_FALSE(parseLaunchOptions({"--save-dialog-answer=/tmp/x"}).error.empty());
+}
+
+TEST(DataFolder, OneProgramAtATimeHoldsIt) {
+  const auto dir = scratchDir("hoshido-lock-test");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(makePrivateDir(dir), 0);
+  EXPECT_EQ(lockDataFolder(dir), 0);
+  EXPECT_EQ(lockDataFolder(dir), EWOULDBLOCK);  // another open of the folder, as another process would make
+  EXPECT_EQ(lockDataFolder(dir / "missing"), ENOENT);
+}
+
+TEST(DataFolder, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+  const auto root = scratchDir("hoshido-readonly-test");
+  std::filesystem::remove_all(root);
+  const DataLocations locations{root / "config", root / "webview", root / "cache", "app.hoshido"};
+  for (const auto& dir : {locations.configDir, locations.webViewDataDir, locations.webViewCacheDir}) {
+    ASSERT_EQ(makePrivateDir(dir), 0);
+  }
+  EXPECT_EQ(dataFolderProblem(locations), "");
+  std::filesystem::permissions(locations.webViewDataDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  EXPECT_EQ(dataFolderProblem(locations), "データフォルダ " + locations.webViewDataDir.string() +
+                                              " に書き込めません（書き込みの権限がありません）。顧客名簿と設定はこのフォルダに保存されます。"
+                                              "書き込めるようにしてから、もう一度起動してください。");
+  std::filesystem::permissions(locations.webViewDataDir, std::filesystem::perms::owner_all);
 }

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "sql_databases.hpp"
 #include "scratch_dir.hpp"
@@ -48,11 +51,13 @@ TEST_F(Sql, LoadCreatesTheFolderAndFileAndIsDurable) {
   EXPECT_EQ(sql->load(kDb).value(), kDb);  // a second load reuses the connection
   EXPECT_EQ(rows("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"wal"}])"));
   EXPECT_EQ(rows("PRAGMA synchronous"), json::parse(R"([{"synchronous":2}])"));  // FULL
-  for (const char* bad : {"hoshido.db", "sqlite:", "sqlite:../x.db", "sqlite:/etc/x.db", "sqlite:a/b.db", "mysql:x"}) {
+  for (const char* bad : {"hoshido.db", "sqlite:", "sqlite:../x.db", "sqlite:/etc/x.db", "sqlite:a/b.db", "mysql:x",
+                          "sqlite:.hidden.db", "sqlite:hoshido.db-journal", "sqlite::memory:"}) {
     const Result r = sql->load(bad);
     ASSERT_FALSE(r.isOk()) << bad;
-    EXPECT_EQ(r.message(), std::string("invalid database name ") + bad + " (expected sqlite:<file name>)");
+    EXPECT_EQ(r.message(), std::string("invalid database name ") + bad + " (expected sqlite:hoshido.db)");
   }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3);  // the file, its -wal and -shm
 }
 
 TEST_F(Sql, TheDataFolderIsTheOwnersAlone) {
@@ -70,13 +75,13 @@ TEST_F(Sql, ThePagesOwnSchemaWorkStillRuns) {
   exec("PRAGMA user_version = 3");
   EXPECT_EQ(rows("PRAGMA user_version"), json::parse(R"([{"user_version":3}])"));
   EXPECT_EQ(rows("PRAGMA table_info(customers)").size(), 3u);
-  exec("BEGIN; INSERT INTO customers (id, name) VALUES ($1, $2); COMMIT", {"a", "星"});
+  exec("INSERT INTO customers (id, name) VALUES ($1, $2)", {"a", "星"});
   EXPECT_EQ(rows("SELECT name FROM customers"), json::parse(R"([{"name":"星"}])"));
   EXPECT_EQ(error("PRAGMA journal_mode=DELETE"), "not authorized");
 }
 
 TEST_F(Sql, PlaceholdersBindByNumberWhereverTheyStand) {
-  exec("CREATE TABLE t (a, b, c)");
+  exec("CREATE TABLE IF NOT EXISTS t (a, b, c)");
   EXPECT_EQ(exec("INSERT INTO t (c, a, b) VALUES ($3, $1, $2)", {"one", "two", "three"}), json::array({1, 1}));
   EXPECT_EQ(rows("SELECT a, b, c FROM t WHERE a = $1 OR c = $1", {"one"}),
             json::parse(R"([{"a":"one","b":"two","c":"three"}])"));
@@ -87,7 +92,7 @@ TEST_F(Sql, PlaceholdersBindByNumberWhereverTheyStand) {
 }
 
 TEST_F(Sql, ValuesKeepTheirTypes) {
-  exec("CREATE TABLE v (x)");
+  exec("CREATE TABLE IF NOT EXISTS v (x)");
   const json values = {"鑑定 ✦", 1712345678901LL, -7, 2.5, nullptr, true, "", 9007199254740993LL};
   for (const json& value : values) exec("INSERT INTO v VALUES ($1)", json::array({value}));
   const json got = rows("SELECT x, typeof(x) AS t FROM v ORDER BY rowid");
@@ -103,7 +108,7 @@ TEST_F(Sql, ValuesKeepTheirTypes) {
 }
 
 TEST_F(Sql, SqliteMessagesPassThroughUnchanged) {
-  exec("CREATE TABLE c (id TEXT PRIMARY KEY, g TEXT CHECK (g IN ('male','female')))");
+  exec("CREATE TABLE IF NOT EXISTS c (id TEXT PRIMARY KEY, g TEXT CHECK (g IN ('male','female')))");
   exec("INSERT INTO c VALUES ('a', 'male')");
   struct Case { const char* query; json values; const char* message; };
   for (const Case& c : {
@@ -123,7 +128,7 @@ TEST_F(Sql, SqliteMessagesPassThroughUnchanged) {
 }
 
 TEST_F(Sql, SeveralStatementsAndUpsertsReportChangesAndLastId) {
-  exec("CREATE TABLE m (key TEXT PRIMARY KEY, value TEXT NOT NULL); CREATE INDEX i ON m(value);");
+  exec("CREATE TABLE IF NOT EXISTS m (key TEXT PRIMARY KEY, value TEXT NOT NULL); CREATE INDEX IF NOT EXISTS i ON m(value);");
   const std::string upsert = "INSERT INTO m (key, value) VALUES ($1, $2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
   EXPECT_EQ(exec(upsert, {"k", "1"}), json::array({1, 1}));
   EXPECT_EQ(exec(upsert, {"k", "2"})[0], 1);
@@ -131,17 +136,114 @@ TEST_F(Sql, SeveralStatementsAndUpsertsReportChangesAndLastId) {
   EXPECT_EQ(rows("SELECT * FROM m WHERE key = 'none'"), json::array());
 }
 
-TEST_F(Sql, CloseForgetsTheConnection) {
+// The page may close its connection; the register must not lose its database.
+TEST_F(Sql, AClosedConnectionOpensAgainOnItsNextUse) {
+  exec("CREATE TABLE IF NOT EXISTS k (n)");
   EXPECT_EQ(sql->close(kDb).value(), true);
   EXPECT_EQ(sql->close(kDb).value(), false);
-  EXPECT_EQ(error("SELECT 1"), "database sqlite:hoshido.db is not loaded");
-  ASSERT_TRUE(sql->load(kDb).isOk());
+  exec("INSERT INTO k VALUES (1)");
   EXPECT_EQ(sql->close(std::nullopt).value(), true);
+  EXPECT_EQ(rows("SELECT n FROM k"), json::parse(R"([{"n":1}])"));
+  EXPECT_EQ(sql->select("sqlite:other.db", "SELECT 1", json::array()).message(), "database sqlite:other.db is not loaded");
+}
+
+// What a page must not do: anything that outlives the call and changes what
+// later writes do, or a transaction it might never end.
+TEST_F(Sql, PageSqlLeavesNothingBehindThatOutlivesTheCall) {
+  exec("CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+  const std::string schema = "not authorized: the schema changes only through CREATE … IF NOT EXISTS and ALTER TABLE … ADD COLUMN";
+  struct Case { const char* query; std::string message; };
+  for (const Case& c : {
+           Case{"BEGIN", "not authorized"},
+           Case{"BEGIN IMMEDIATE; INSERT INTO customers VALUES ('x', 'x')", "not authorized"},
+           Case{"SAVEPOINT s", "not authorized"},
+           Case{"COMMIT", "not authorized"},
+           Case{"CREATE TRIGGER IF NOT EXISTS x BEFORE INSERT ON customers BEGIN SELECT RAISE(IGNORE); END", "not authorized"},
+           Case{"create temp trigger x before insert on customers begin select raise(ignore); end", "not authorized"},
+           Case{"CREATE VIEW v AS SELECT 1", "not authorized"},
+           Case{"CREATE TABLE customers2 (id)", schema},
+           Case{"CREATE TEMP TABLE IF NOT EXISTS t (x)", "not authorized"},
+           Case{"/* a */ CREATE -- b\n INDEX i ON customers(name)", schema},
+           Case{"DROP TABLE customers", "not authorized"},
+           Case{"DROP TABLE IF EXISTS customers", "not authorized"},
+           Case{"ALTER TABLE customers RENAME TO old", schema},
+           Case{"ALTER TABLE customers DROP COLUMN name", schema},
+           Case{"CREATE VIRTUAL TABLE IF NOT EXISTS f USING fts4(x)", "not authorized"},
+       }) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(sql->execute(kDb, c.query, json::array()).message(), c.message);
+  }
+  // A registration afterwards is stored, outside any transaction, and stays stored.
+  exec("INSERT INTO customers VALUES ($1, $2)", {"a", "星"});
+  sql = std::make_unique<SqlDatabases>(dir);
+  ASSERT_TRUE(sql->load(kDb).isOk());
+  EXPECT_EQ(rows("SELECT id FROM customers"), json::parse(R"([{"id":"a"}])"));
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM sqlite_master WHERE type IN ('trigger', 'view')"),
+            json::parse(R"([{"n":0}])"));
+}
+
+TEST_F(Sql, ABatchStoresAllOrNothingAndLeavesNoTransactionOpen) {
+  exec("CREATE TABLE IF NOT EXISTS b (id TEXT PRIMARY KEY, n INTEGER)");
+  const Result stored = sql->batch(kDb, json::parse(R"j([
+      {"query": "INSERT INTO b VALUES ($1, $2)", "values": ["a", 1]},
+      {"query": "INSERT INTO b VALUES ('b', 2), ('c', 3)"},
+      {"query": "UPDATE b SET n = n + 10 WHERE n > $1", "values": [1]}])j"));
+  ASSERT_TRUE(stored.isOk()) << stored.message();
+  EXPECT_EQ(stored.value(), json::parse("[[1,1],[2,3],[2,3]]"));
+
+  struct Case { const char* statements; std::string message; };
+  for (const Case& c : {
+           Case{R"j([{"query": "INSERT INTO b VALUES ('d', 4)"}, {"query": "INSERT INTO b VALUES ('a', 5)"}])j",
+                "statement 2: UNIQUE constraint failed: b.id"},
+           Case{R"j([{"query": "INSERT INTO b VALUES ('d', 4)"}, {"query": "COMMIT"}])j", "statement 2: not authorized"},
+           Case{R"j([{"query": "INSERT INTO b VALUES ('d', 4)"}, {"query": "SELECT $2", "values": [1]}])j",
+                "statement 2: no value for placeholder $2 (1 given)"},
+           Case{R"j([{"query": 1}])j", "each statement must be {query: string, values?: list}"},
+       }) {
+    SCOPED_TRACE(c.statements);
+    EXPECT_EQ(sql->batch(kDb, json::parse(c.statements)).message(), c.message);
+  }
+  EXPECT_EQ(rows("SELECT id, n FROM b ORDER BY id"),
+            json::parse(R"j([{"id":"a","n":1},{"id":"b","n":12},{"id":"c","n":13}])j"));
+  EXPECT_EQ(sql->batch(kDb, json::array()).value(), json::array());
+  // No transaction is left open: another connection can write at once.
+  SqlDatabases other(dir, {.callBudget = std::chrono::seconds(1)});
+  ASSERT_TRUE(other.load(kDb).isOk());
+  EXPECT_TRUE(other.execute(kDb, "INSERT INTO b VALUES ('z', 0)", json::array()).isOk());
+}
+
+// Work that would not end, or an answer too large to hold, is stopped with a
+// message, and the next call runs normally.
+TEST_F(Sql, EachCallIsBoundInTimeAndAnswerSize) {
+  sql = std::make_unique<SqlDatabases>(dir, SqlDatabases::Limits{std::chrono::milliseconds(300), 1u << 20});
+  ASSERT_TRUE(sql->load(kDb).isOk());
+  const std::string endless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
+  EXPECT_EQ(error(endless), "データベースの処理に時間がかかりすぎたため中止しました");
+  EXPECT_EQ(sql->batch(kDb, json::array({{{"query", endless}}})).message(),
+            "statement 1: データベースの処理に時間がかかりすぎたため中止しました");
+  EXPECT_EQ(error("SELECT zeroblob(20000000) AS b"), "データベースから読み出す量が大きすぎるため中止しました");
+  EXPECT_EQ(error("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 100000) "
+                  "SELECT printf('%.100c', 'x') FROM c"),
+            "データベースから読み出す量が大きすぎるため中止しました");
+  EXPECT_EQ(rows("SELECT 1 AS one"), json::parse(R"([{"one":1}])"));
+}
+
+TEST_F(Sql, AnInterruptEndsTheRunningCallOnly) {
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sql->interrupt();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(error("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"),
+            "プログラムの終了のため、データベースの処理を中止しました");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  stopper.join();
+  EXPECT_EQ(rows("SELECT 1 AS one"), json::parse(R"([{"one":1}])"));
 }
 
 // A process killed right after its commits were answered loses none of them.
 TEST_F(Sql, CommittedWritesSurviveAKilledProcess) {
-  exec("CREATE TABLE d (n INTEGER)");
+  exec("CREATE TABLE IF NOT EXISTS d (n INTEGER)");
   sql.reset();
   int acks[2];
   ASSERT_EQ(pipe(acks), 0);
@@ -168,4 +270,32 @@ TEST_F(Sql, CommittedWritesSurviveAKilledProcess) {
   const json count = rows("SELECT count(*) AS n, min(n) AS lo FROM d");
   EXPECT_GE(count[0]["n"].get<int>(), acknowledged);
   EXPECT_EQ(count[0]["lo"], 1);
+}
+
+// A damaged file is neither written over nor silently replaced: the opening
+// fails once with a message naming where the file was kept, and the next one
+// starts afresh.
+TEST_F(Sql, ADamagedFileIsKeptAsideWithAMessage) {
+  exec("CREATE TABLE IF NOT EXISTS customers (id TEXT PRIMARY KEY)");
+  exec("INSERT INTO customers VALUES ('a')");
+  sql.reset();
+  {
+    std::fstream file(dir / "hoshido.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.write(std::string(96, 'x').data(), 96);
+  }
+  const auto damagedSize = std::filesystem::file_size(dir / "hoshido.db");
+  sql = std::make_unique<SqlDatabases>(dir);
+  const Result opened = sql->load(kDb);
+  ASSERT_FALSE(opened.isOk());
+  std::vector<std::filesystem::path> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with("hoshido.db.damaged-")) aside.push_back(entry.path());
+  }
+  ASSERT_FALSE(aside.empty());
+  std::sort(aside.begin(), aside.end());
+  EXPECT_EQ(std::filesystem::file_size(aside[0]), damagedSize);
+  EXPECT_EQ(opened.message(), "データベースを開けませんでした（ファイルが壊れています）: file is not a database。壊れたファイルは " +
+                                  aside[0].string() + " として残しました。バックアップから復元できます。");
+  ASSERT_TRUE(sql->load(kDb).isOk());
+  EXPECT_EQ(rows("SELECT count(*) AS n FROM sqlite_schema"), json::parse(R"([{"n":0}])"));
 }

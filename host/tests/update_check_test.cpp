@@ -108,5 +108,26 @@ TEST_F(Signatures, AcceptOnlyTheReleaseKeysSignatureOfTheseBytes) {
   comment.replace(comment.find("hoshido 0.2.0"), 13, "hoshido 9.9.9");
   EXPECT_EQ(verifyMinisign(key, comment, data()), "the trusted comment's signature does not match");
   EXPECT_EQ(verifyMinisign(key, "garbage", data()), "the signature is malformed");
+  std::string trusted;
+  EXPECT_EQ(verifyMinisign(key, prehashed, data(), &trusted), "");
+  EXPECT_EQ(trusted, "hoshido 0.2.0");
   EXPECT_EQ(verifyMinisign("bm90IGEga2V5", prehashed, data()), "the public key is malformed");
+}
+
+// A genuinely signed older package offered under a manifest that claims a
+// newer version is no update: the version that counts is the signed one.
+TEST(SignedVersion, MustBeTheOfferedOneAndNewerThanTheRunning) {
+  struct Case { const char* comment; const char* offered; const char* problem; };
+  for (const Case& c : {
+           Case{"hoshido 0.2.0 linux-x86_64", "0.2.0", ""},
+           Case{"hoshido 0.2.0", "0.2.0", ""},
+           Case{"hoshido 0.1.0 linux-x86_64", "9.9.9", "the package is version 0.1.0, not the offered 9.9.9"},
+           Case{"hoshido 0.1.0 linux-x86_64", "0.1.0", "the package's version 0.1.0 is not newer than the running 0.1.0"},
+           Case{"hoshido 0.0.9 linux-x86_64", "0.0.9", "the package's version 0.0.9 is not newer than the running 0.1.0"},
+           Case{"hoshido 0.2.0 darwin-x86_64", "0.2.0", "the package is for darwin-x86_64"},
+           Case{"timestamp:1700000000\tfile:package.tar.gz", "0.2.0", "the signature names no version of the program"},
+       }) {
+    SCOPED_TRACE(c.comment);
+    EXPECT_EQ(signedVersionProblem(c.comment, c.offered, "0.1.0"), c.problem);
+  }
 }

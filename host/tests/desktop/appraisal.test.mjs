@@ -67,7 +67,7 @@ describe('appraisal screen', () => {
     const tables = sqlite(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master ORDER BY name)");
     assert.equal(tables, 'custom_texts,customers,idx_customers_created_at,idx_customers_nikkan,meta,sqlite_autoindex_custom_texts_1,sqlite_autoindex_customers_1,sqlite_autoindex_meta_1');
     const columns = sqlite(db, "SELECT group_concat(name, ',') FROM pragma_table_info('customers')");
-    assert.equal(columns, 'id,name,birthday,birthtime,gender,created_at,nikkan,kakuryoku,kantei_dates,memo,cached_tags,interp_overrides');
+    assert.equal(columns, 'id,name,birthday,birthtime,gender,created_at,nikkan,kakuryoku,kantei_dates,memo,cached_tags,interp_overrides,deleted_at');
     assert.match(flag(), /^done:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z:customers=0:texts=0$/);
   });
 });

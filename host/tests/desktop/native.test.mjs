@@ -117,7 +117,7 @@ describe('data that outlives the process', () => {
       await first.execute(`
         const h = window.__HOSHIDO__;
         const db = await h.invoke('sql.load', { db: 'sqlite:hoshido.db' });
-        await h.invoke('sql.execute', { db, query: 'CREATE TABLE probe (key TEXT PRIMARY KEY, value TEXT NOT NULL)', values: [] });
+        await h.invoke('sql.execute', { db, query: 'CREATE TABLE IF NOT EXISTS probe (key TEXT PRIMARY KEY, value TEXT NOT NULL)', values: [] });
         await h.invoke('sql.execute', { db, query: 'INSERT INTO probe VALUES ($1, $2)', values: ['k', '星'] });`);
     } finally {
       await first.close();

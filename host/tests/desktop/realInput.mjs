@@ -107,6 +107,15 @@ export async function realInput(desktop) {
         process.stderr.write(`realInput: the click meant for ${selector} landed ${miss} (aimed at ${at}); aiming again\n`);
       }
     },
+    /** Turns the mouse wheel over the element's middle: positive notches scroll down. */
+    async wheel(selector, notches) {
+      const { at } = await aim(selector);
+      await desktop.execute(`document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));`);
+      xdotool('mousemove', '--window', windowId, String(at[0] + offset[0]), String(at[1] + offset[1]));
+      await sleep(30);
+      xdotool('click', '--repeat', String(Math.abs(notches)), '--delay', '30', notches > 0 ? '5' : '4');
+      await sleep(50);
+    },
     /** Types text as key presses into whatever has the keyboard focus. */
     async type(text) {
       xdotool('type', '--delay', '30', text);

@@ -119,6 +119,8 @@ async function driverSession({ driverArgs = [], env = {}, capabilities, dataRoot
     title: () => call('GET', `/session/${sid}/title`),
     windowRect: () => call('GET', `/session/${sid}/window/rect`),
     screenshot: () => call('GET', `/session/${sid}/screenshot`),
+    /** Asks the program to close its window, as its close button does. */
+    closeWindow: () => call('DELETE', `/session/${sid}/window`),
     /** The process id of the program the driver started (none for an attached session). */
     programPid: () =>
       readdirSync(`/proc/${driver.pid}/task`)

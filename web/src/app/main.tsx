@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { settingsStore } from '../records/settingsStore';
+import { exposeFlush } from '../records/pendingWrites';
 import { prepareStorage } from '../records/storage';
 import { loadTextVault, startupMark } from '../texts/textVault';
 import { RootLayout } from './RootLayout';
@@ -19,6 +20,7 @@ if (root) {
   loadProgramFaces();
   // So is the register's database; the register itself is read behind the first screen.
   prepareStorage();
+  exposeFlush();
   createRoot(root).render(
     <StrictMode>
       <RootLayout>

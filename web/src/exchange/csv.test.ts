@@ -29,6 +29,21 @@ describe('writeCustomerCsv', () => {
     );
   });
 
+  // A spreadsheet would run these as formulas or links; the apostrophe makes them text.
+  const formulaLike = ['=1+1', "+cmd|' /C calc'!A0", '-1+1', '@SUM(1)', '=HYPERLINK("http://x","y")', '\tTAB', '\r=CR', "'=quoted"];
+
+  it('a cell a spreadsheet would run gets a leading apostrophe, which the import removes again', () => {
+    const records = formulaLike.map((text, i) => sampleRecord({ id: `r${i}`, name: text, memo: text }));
+    const text = writeCustomerCsv(records);
+    const rows = parseCsv(text).slice(1);
+    for (const [i, row] of rows.entries()) {
+      expect(text).toContain(`'${formulaLike[i]!.replaceAll('"', '""')}`);
+      expect([row[1], row[8]]).toEqual([formulaLike[i], formulaLike[i]]);
+    }
+    // Only the one apostrophe of the export goes; other cells keep theirs.
+    expect(parseCsv("'=x,''=y,'plain,a'=b")).toEqual([['=x', "'=y", "'plain", "a'=b"]]);
+  });
+
   it('an instant no date can hold is written empty instead of failing the export', () => {
     expect(writeCustomerCsv([sampleRecord({ createdAt: 1e300 })]).endsWith(',')).toBe(true);
   });

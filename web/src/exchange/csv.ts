@@ -39,8 +39,19 @@ export const CSV_MESSAGES = {
 
 const LIST_JOIN = '・';
 
+// A spreadsheet runs a cell that starts with one of these as a formula (or a
+// link); a leading apostrophe makes it text, and reading removes exactly that.
+// Apostrophes already in front get one more, so such a name reads back whole.
+const FORMULA_START = /^'*[=+\-@\t\r]/;
+
 function quoted(value: string): string {
-  return /[",\r\n]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value;
+  const cell = FORMULA_START.test(value) ? `'${value}` : value;
+  return /[",\r\n]/.test(cell) ? `"${cell.replaceAll('"', '""')}"` : cell;
+}
+
+/** A cell as the export wrote it, without the apostrophe that kept a spreadsheet from running it. */
+function unneutralised(cell: string): string {
+  return cell.startsWith("'") && FORMULA_START.test(cell.slice(1)) ? cell.slice(1) : cell;
 }
 
 /** ISO 8601 UTC with milliseconds; empty for an instant no date can hold. */
@@ -87,7 +98,7 @@ export function parseCsv(text: string): string[][] {
   let field = '';
   let inQuotes = false;
   const endField = () => {
-    record.push(field);
+    record.push(unneutralised(field));
     field = '';
   };
   const endRecord = () => {

@@ -30,6 +30,8 @@ export interface BackupStores {
 export interface Status {
   ok: boolean;
   text: string;
+  /** Every skipped item, when there were some: the text names only the first three. */
+  skipped?: string[];
 }
 
 /** Writes the full backup; null when the user cancelled the dialog. */
@@ -53,11 +55,22 @@ export async function exportFullBackup(stores: BackupStores): Promise<Status | n
   }
 }
 
-/** Applies restore data in order: register, dictionary, settings, tone. */
-export async function applyRestore(data: RestoreData, stores: BackupStores): Promise<Status> {
+/**
+ * Applies restore data in order: register (in chunks, each one write, with
+ * progress), dictionary, settings, tone. A failing chunk stops the restore.
+ */
+export async function applyRestore(
+  data: RestoreData,
+  stores: BackupStores,
+  onProgress?: (done: number, total: number) => void,
+): Promise<Status> {
   try {
     await whenLoaded(stores.meibo);
-    for (const record of data.customers) await stores.meibo.getState().save(record);
+    const saved = await stores.meibo.getState().saveMany(data.customers, onProgress);
+    if (saved.error !== null) {
+      const left = data.customers.length - saved.saved;
+      return { ok: false, text: `復元に失敗しました: ${saved.error}（顧客 ${saved.saved}件を保存済み・残り ${left}件と辞書・設定は復元されていません）` };
+    }
     await whenLoaded(stores.dictionary);
     for (const [id, paragraphs] of Object.entries(data.dictionary)) {
       await stores.dictionary.getState().saveText(id, paragraphs);
@@ -75,5 +88,5 @@ export async function applyRestore(data: RestoreData, stores: BackupStores): Pro
   const skipped = skippedLine(data.warnings);
   if (skipped === null) return { ok: true, text: done };
   console.warn('[バックアップ復元] 読み飛ばした項目:', data.warnings);
-  return { ok: true, text: `${done}\n${skipped}` };
+  return { ok: true, text: `${done}\n${skipped}`, skipped: data.warnings };
 }

@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { sampleRecord } from '../records/testing/customers';
 import { fullBackupText, meiboBackupText, readRestoreFile } from './backup';
 import { parseCsv, readCustomerCsv, writeCustomerCsv } from './csv';
-import { readImportFile } from './customerImport';
+import { importCounts, readImportFile } from './customerImport';
 import { defaultSettings } from '../records/settingsStore';
 
 function random(seed: number) {
@@ -31,9 +31,11 @@ const jsonSample = fullBackupText(
 );
 const meiboSample = meiboBackupText([sampleRecord()], 0);
 // 「氏名,生年月日」 and a name in Shift_JIS, as a legacy spreadsheet saves them.
+// 氏名,生年月日,性別 / 山田,1990-01-01,女 as Japanese Excel saves it (code page 932).
 const shiftJis = Uint8Array.from([
-  0x8e, 0x81, 0x96, 0xbc, 0x2c, 0x90, 0xb6, 0x94, 0x4e, 0x8c, 0x8e, 0x93, 0xfa, 0x0d, 0x0a, 0x8e, 0x52, 0x93,
-  0x63, 0x2c, 0x31, 0x39, 0x39, 0x30, 0x2d, 0x30, 0x31, 0x2d, 0x30, 0x31,
+  0x8e, 0x81, 0x96, 0xbc, 0x2c, 0x90, 0xb6, 0x94, 0x4e, 0x8c, 0x8e, 0x93, 0xfa, 0x2c, 0x90, 0xab, 0x95, 0xca, 0x0d,
+  0x0a, 0x8e, 0x52, 0x93, 0x63, 0x2c, 0x31, 0x39, 0x39, 0x30, 0x2d, 0x30, 0x31, 0x2d, 0x30, 0x31, 0x2c, 0x8f, 0x97,
+  0x0d, 0x0a,
 ]);
 const PIECES = [
   ',',
@@ -112,14 +114,15 @@ function input(i: number): { name: string; bytes: Uint8Array } {
 
 describe('fuzzing the readers', () => {
   it(`${COUNT} random and mutated files: no exception, every data row read or warned`, () => {
-    const ids = new Set(['a']);
+    const registered = [sampleRecord({ id: 'a' })];
     let pendingCount = 0;
     for (let i = 0; i < COUNT; i++) {
       const { name, bytes } = input(i);
-      const reading = readImportFile(name, bytes, ids, () => 0);
+      const reading = readImportFile(name, bytes, registered, () => 0);
       if (reading.kind === 'pending') {
         pendingCount++;
-        expect(reading.pending.inserts + reading.pending.updates).toBe(reading.pending.records.length);
+        const counts = importCounts(reading.pending.records, new Set(['a']));
+        expect(counts.inserts + counts.updates + counts.repeatedIds).toBe(reading.pending.records.length);
       } else {
         expect(reading.lines.every((l) => typeof l === 'string')).toBe(true);
       }
@@ -134,15 +137,19 @@ describe('fuzzing the readers', () => {
     expect(pendingCount).toBeGreaterThan(COUNT / 100); // the mutations still reach the import often
   }, 300_000);
 
-  it('a Shift_JIS file gets the header error, never garbage records', () => {
-    expect(readImportFile('名簿.csv', shiftJis, new Set(), () => 0)).toEqual({
+  it('a Shift_JIS file is read as code page 932; bytes that are neither are refused as unreadable', () => {
+    const reading = readImportFile('名簿.csv', shiftJis, [], () => 0);
+    if (reading.kind !== 'pending') throw new Error(reading.lines.join());
+    expect(reading.pending.encoding).toBe('shift_jis');
+    expect(reading.pending.records.map((r) => [r.name, r.birthday, r.gender])).toEqual([['山田', '1990-01-01', 'female']]);
+    expect(readImportFile('名簿.csv', Uint8Array.from([0x82, 0xa0, 0xff, 0x2c]), [], () => 0)).toEqual({
       kind: 'nothing',
-      lines: ['ヘッダに「氏名」「生年月日」列が見つかりません'],
+      lines: ['文字コードを読み取れません（UTF-8 または Shift_JIS のCSVを選んでください）'],
     });
   });
 
   it('a full backup given to the table import is refused', () => {
-    expect(readImportFile('all.json', encoder.encode(jsonSample), new Set(), () => 0)).toEqual({
+    expect(readImportFile('all.json', encoder.encode(jsonSample), [], () => 0)).toEqual({
       kind: 'nothing',
       lines: ['HOSHIDOの名簿バックアップ（JSON）ではありません'],
     });

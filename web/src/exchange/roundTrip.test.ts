@@ -11,7 +11,7 @@ import { newSqliteDatabase, rows, sqlBridge } from '../records/testing/sqlBridge
 import { readRestoreFile } from './backup';
 import { writeCustomerCsv, readCustomerCsv } from './csv';
 import { applyRestore, exportFullBackup, type BackupStores } from './fullBackup';
-import { executeImport, readImportFile } from './customerImport';
+import { executeImport, importCounts, readImportFile } from './customerImport';
 
 // ---- Generated clients -----------------------------------------------------------------
 
@@ -115,11 +115,13 @@ describe('round trips', () => {
     expect(read.records.map(exchanged)).toEqual(stores.meibo.getState().records.map(exchanged));
 
     // Imported over the register: all are updates and nothing of the chart files is lost.
-    const ids = new Set(stores.meibo.getState().records.map((r) => r.id));
-    const reading = readImportFile('名簿.csv', utf8('\uFEFF' + csv), ids, Date.now);
+    const registered = stores.meibo.getState().records;
+    const reading = readImportFile('名簿.csv', utf8('\uFEFF' + csv), registered, Date.now);
     if (reading.kind !== 'pending') throw new Error(reading.lines.join());
-    expect(reading.pending).toMatchObject({ inserts: 0, updates: 1000, skipped: 0 });
-    await executeImport(reading.pending, { records: () => stores.meibo.getState().records, save: stores.meibo.getState().save });
+    expect(reading.pending).toMatchObject({ skippedRows: [], lookalikes: [] });
+    expect(importCounts(reading.pending.records, new Set(registered.map((r) => r.id)))).toMatchObject({ inserts: 0, updates: 1000 });
+    const saved = await executeImport(reading.pending.records, true, stores.meibo.getState());
+    expect(saved).toEqual({ saved: 1000, error: null });
 
     const byId = new Map(clients.map((c) => [c.id, c]));
     for (const row of rows(db, 'SELECT id, interp_overrides FROM customers')) {
@@ -169,9 +171,9 @@ describe('round trips', () => {
     const [client] = generatedClients(1);
     const { stores } = await seeded([{ ...client!, interpretationOverrides: { honshitsu: '古い' } }]);
     const file = JSON.stringify({ kind: 'meibo-backup', records: [{ ...client!, interpretationOverrides: undefined }] });
-    const reading = readImportFile('backup.JSON', utf8(file), new Set([client!.id]), Date.now);
+    const reading = readImportFile('backup.JSON', utf8(file), stores.meibo.getState().records, Date.now);
     if (reading.kind !== 'pending') throw new Error();
-    await executeImport(reading.pending, { records: () => stores.meibo.getState().records, save: stores.meibo.getState().save });
+    await executeImport(reading.pending.records, false, stores.meibo.getState());
     expect(stores.meibo.getState().records[0]!.interpretationOverrides).toBeUndefined();
   });
 });

@@ -15,6 +15,12 @@ interface SqlStatementArgs {
   values: SqlValue[];
 }
 
+/** One statement of a batch; `values` bind to $1, $2, … as in `sql.execute`. */
+export interface SqlBatchStatement {
+  query: string;
+  values?: SqlValue[];
+}
+
 export interface FileFilter {
   name: string;
   /** Without the dot. */
@@ -52,6 +58,12 @@ export interface BridgeCommands {
   /** Answers [rows affected, last insert id]. */
   'sql.execute': { args: SqlStatementArgs; result: [number, number] };
   'sql.select': { args: SqlStatementArgs; result: SqlRow[] };
+  /**
+   * Runs the statements in one transaction: all are stored or none. Answers
+   * [rows affected, last insert id] per statement; rejects with "statement N: "
+   * and the first failure's message (N counts from 1).
+   */
+  'sql.batch': { args: { db: string; statements: SqlBatchStatement[] }; result: [number, number][] };
   /** Closes one connection, or every one without `db`; true when one was open. */
   'sql.close': { args: { db?: string }; result: boolean };
   /** The chosen absolute path, or null when the user cancelled. */

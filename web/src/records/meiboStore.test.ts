@@ -2,7 +2,7 @@ import type { Database } from 'sql.js';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CustomerRecord } from './customer';
 import { coreTags, registrySchoolIds } from './customerRecords';
-import { createMeiboStore, type CustomerStorage, type MeiboOptions, type UpgradeProgress } from './meiboStore';
+import { createMeiboStore, SAVE_CHUNK, type CustomerStorage, type MeiboOptions, type UpgradeProgress } from './meiboStore';
 import type { StorageBackend } from './storageBackend';
 import { sampleRecord } from './testing/customers';
 import { newSqliteDatabase, rows, sqlBridge } from './testing/sqlBridge';
@@ -44,6 +44,9 @@ function memoryCustomers(initial: CustomerRecord[] = []) {
       if (customers.failWith !== undefined) throw customers.failWith;
       stored.delete(id);
     },
+    async restoreCustomer() {
+      if (customers.failWith !== undefined) throw customers.failWith;
+    },
   } satisfies CustomerStorage & Record<string, unknown>;
   return customers;
 }
@@ -67,7 +70,8 @@ async function sqlite(initial: CustomerRecord[] = []): Promise<StorageBackend> {
   return sqliteBackend;
 }
 
-const storedRow = (id: string) => rows(db, 'SELECT * FROM customers WHERE id = $1', [id])[0];
+/** The register's row of a client; a client in the trash has none. */
+const storedRow = (id: string) => rows(db, 'SELECT * FROM customers WHERE id = $1 AND deleted_at IS NULL', [id])[0];
 
 function watchProgress(store: ReturnType<typeof createMeiboStore>): (UpgradeProgress | null)[] {
   const seen: (UpgradeProgress | null)[] = [];
@@ -143,6 +147,31 @@ describe('save and remove', () => {
   });
 });
 
+describe('saveMany', () => {
+  it('writes one chunk per write with progress, and stops at a failing chunk keeping what was written', async () => {
+    const customers = memoryCustomers();
+    const writes: number[] = [];
+    const put = customers.putCustomers.bind(customers);
+    customers.putCustomers = async (records) => {
+      writes.push(records.length);
+      if (writes.length === 3) throw new Error('disk full');
+      return put(records);
+    };
+    const store = createMeiboStore(customers, { yieldToPage: async () => undefined });
+    const progress: number[] = [];
+    const records = olderRecords(SAVE_CHUNK * 2 + 10);
+    const result = await store.getState().saveMany(records, (done) => progress.push(done));
+
+    expect(writes).toEqual([SAVE_CHUNK, SAVE_CHUNK, 10]);
+    expect(progress).toEqual([SAVE_CHUNK, SAVE_CHUNK * 2]);
+    expect(result).toEqual({ saved: SAVE_CHUNK * 2, error: 'disk full' });
+    expect(customers.stored.size).toBe(SAVE_CHUNK * 2);
+    const state = store.getState();
+    expect([state.records.length, state.error]).toEqual([SAVE_CHUNK * 2, 'disk full']);
+    expect(state.records.every((r) => r.cachedTags !== undefined)).toBe(true);
+  }, 120_000);
+});
+
 describe('tag upgrade', () => {
   it('reports progress in slices of 25 and writes every record', async () => {
     const backend = await sqlite(olderRecords(60));
@@ -203,7 +232,7 @@ describe('tag upgrade', () => {
       expect(storedRow(id)).toBeUndefined();
     }
     expect(held.size).toBe(299);
-    expect(rows(db, 'SELECT COUNT(*) AS n FROM customers')[0]!['n']).toBe(299);
+    expect(rows(db, 'SELECT COUNT(*) AS n FROM customers WHERE deleted_at IS NULL')[0]!['n']).toBe(299);
     expect([...held.values()].every((r) => r.cachedTags && Object.keys(r.cachedTags).length === 2)).toBe(true);
   }, 60_000);
 

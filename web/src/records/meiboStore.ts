@@ -15,6 +15,12 @@ export interface UpgradeProgress {
   total: number;
 }
 
+/** What a write of many records achieved: how many were saved, and the error that stopped it. */
+export interface ManySaved {
+  saved: number;
+  error: string | null;
+}
+
 export interface MeiboState {
   records: CustomerRecord[];
   status: StoreStatus;
@@ -25,12 +31,24 @@ export interface MeiboState {
   load(): Promise<void>;
   /** Completes the tags, writes the record and puts it in place. Never raises. */
   save(record: CustomerRecord): Promise<void>;
+  /**
+   * Saves records in chunks, each chunk one write (all of it or none), handing
+   * the thread back to the page between slices. Stops at the first failing
+   * chunk; what was written stays and is put in place. Never raises.
+   */
+  saveMany(records: readonly CustomerRecord[], onProgress?: (done: number, total: number) => void): Promise<ManySaved>;
+  /** Moves a client to the trash. */
   remove(id: string): Promise<void>;
+  /** Brings a client back from the trash into the register. */
+  restore(record: CustomerRecord): Promise<void>;
   /** Saves `change` applied to the current version of a record; nothing when the id is gone. */
   update(id: string, change: (record: CustomerRecord) => CustomerRecord): Promise<void>;
 }
 
-export type CustomerStorage = Pick<StorageBackend, 'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer'>;
+export type CustomerStorage = Pick<
+  StorageBackend,
+  'getAllCustomers' | 'putCustomer' | 'putCustomers' | 'deleteCustomer' | 'restoreCustomer'
+>;
 
 export interface MeiboOptions {
   schoolIds?: () => readonly string[];
@@ -41,6 +59,8 @@ export interface MeiboOptions {
 
 export const MEIBO_FALLBACK_MESSAGE = '名簿の操作中にエラーが発生しました';
 export const UPGRADE_SLICE = 25;
+/** Records per write of `saveMany`: one transaction each. */
+export const SAVE_CHUNK = 500;
 const zeroDelay = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
 export function createMeiboStore(customers: CustomerStorage, options: MeiboOptions = {}): StoreApi<MeiboState> {
@@ -63,6 +83,18 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
 
   return createStore<MeiboState>()((set, get) => {
     const fail = (err: unknown) => set({ error: errorMessage(err, MEIBO_FALLBACK_MESSAGE) });
+
+    const putAllInPlace = (saved: readonly CustomerRecord[]) => {
+      if (saved.length === 0) return;
+      const byId = new Map(saved.map((r) => [r.id, r]));
+      const records = get().records.map((r) => {
+        const next = byId.get(r.id);
+        if (next === undefined) return r;
+        byId.delete(r.id);
+        return next;
+      });
+      set({ records: [...records, ...byId.values()], error: null });
+    };
 
     const putInPlace = (record: CustomerRecord) => {
       const { records } = get();
@@ -162,6 +194,34 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
         }
       },
 
+      async saveMany(records, onProgress) {
+        const ids = schoolIds();
+        const total = records.length;
+        const saved: CustomerRecord[] = [];
+        let error: string | null = null;
+        records.forEach((r) => begin(r.id));
+        try {
+          for (let start = 0; start < total; start += SAVE_CHUNK) {
+            const stop = Math.min(start + SAVE_CHUNK, total);
+            const chunk: CustomerRecord[] = [];
+            for (let slice = start; slice < stop; slice += UPGRADE_SLICE) {
+              chunk.push(...withCompleteTags(records.slice(slice, Math.min(slice + UPGRADE_SLICE, stop)), ids, computeTags));
+              await yieldToPage();
+            }
+            await customers.putCustomers(chunk);
+            saved.push(...chunk);
+            onProgress?.(saved.length, total);
+          }
+        } catch (err) {
+          error = errorMessage(err, MEIBO_FALLBACK_MESSAGE);
+        } finally {
+          records.forEach((r) => end(r.id));
+        }
+        putAllInPlace(saved);
+        if (error !== null) set({ error });
+        return { saved: saved.length, error };
+      },
+
       async remove(id) {
         begin(id);
         try {
@@ -171,6 +231,18 @@ export function createMeiboStore(customers: CustomerStorage, options: MeiboOptio
           fail(err);
         } finally {
           end(id);
+        }
+      },
+
+      async restore(record) {
+        begin(record.id);
+        try {
+          await customers.restoreCustomer(record.id);
+          putInPlace(record);
+        } catch (err) {
+          fail(err);
+        } finally {
+          end(record.id);
         }
       },
 

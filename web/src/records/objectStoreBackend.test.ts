@@ -107,7 +107,7 @@ function silentFacility(failOpen: boolean): IDBFactory {
       const tx: Record<string, unknown> = {
         error: null,
         addEventListener() {},
-        objectStore: () => ({ getAll: () => ({}), put: () => ({}), delete: () => ({}) }),
+        objectStore: () => ({ get: () => ({}), getAll: () => ({}), put: () => ({}), delete: () => ({}) }),
       };
       later(() => (tx['onabort'] as () => void)());
       return tx;

@@ -3,7 +3,15 @@
 // Every operation opens its own connection and closes it when its single
 // transaction ends.
 import type { CustomerRecord } from './customer';
-import type { StorageBackend, TextMap } from './storageBackend';
+import { now } from '../platform/clock';
+import { TRASH_MS, type StorageBackend, type TextMap, type TrashedCustomer } from './storageBackend';
+
+/** A client as the object store holds it: with its deletion instant while in the trash. */
+type StoredCustomer = CustomerRecord & { deletedAt?: number };
+
+function withoutDeletion({ deletedAt: _, ...record }: StoredCustomer): CustomerRecord {
+  return record;
+}
 
 const DB_NAME = 'hoshido';
 const DB_VERSION = 2;
@@ -104,7 +112,34 @@ export const objectStoreBackend: StorageBackend = {
   getAllCustomers() {
     return withStore(CUSTOMERS, 'readonly', '読み込みに失敗しました', (store) => {
       const request = store.getAll();
-      return () => request.result as CustomerRecord[];
+      return () => (request.result as StoredCustomer[]).filter((r) => r.deletedAt === undefined);
+    });
+  },
+
+  getTrashedCustomers() {
+    return withStore(CUSTOMERS, 'readwrite', '読み込みに失敗しました', (store) => {
+      const request = store.getAll();
+      const trashed: TrashedCustomer[] = [];
+      request.onsuccess = () => {
+        const oldest = now() - TRASH_MS;
+        for (const r of request.result as StoredCustomer[]) {
+          if (r.deletedAt === undefined) continue;
+          if (r.deletedAt < oldest) store.delete(r.id);
+          else trashed.push({ record: withoutDeletion(r), deletedAt: r.deletedAt });
+        }
+      };
+      return () => trashed.sort((a, b) => b.deletedAt - a.deletedAt);
+    });
+  },
+
+  restoreCustomer(id) {
+    return withStore(CUSTOMERS, 'readwrite', '保存に失敗しました', (store) => {
+      const request = store.get(id);
+      request.onsuccess = () => {
+        const stored = request.result as StoredCustomer | undefined;
+        if (stored !== undefined) store.put(withoutDeletion(stored));
+      };
+      return () => undefined;
     });
   },
 
@@ -124,7 +159,11 @@ export const objectStoreBackend: StorageBackend = {
 
   deleteCustomer(id) {
     return withStore(CUSTOMERS, 'readwrite', '削除に失敗しました', (store) => {
-      store.delete(id);
+      const request = store.get(id);
+      request.onsuccess = () => {
+        const stored = request.result as StoredCustomer | undefined;
+        if (stored !== undefined && stored.deletedAt === undefined) store.put({ ...stored, deletedAt: now() });
+      };
       return () => undefined;
     });
   },

@@ -4,8 +4,8 @@
 import { now } from '../platform/clock';
 import { CUSTOMER_COLUMNS, customerToRow, readStringList, rowToCustomer } from './customerRow';
 import { hasObjectStore, objectStoreBackend } from './objectStoreBackend';
-import { sqlExecute, sqlLoad, sqlSelect } from '../platform/sql';
-import type { StorageBackend, TextMap } from './storageBackend';
+import { executeBatch, sqlExecute, sqlLoad, sqlSelect } from '../platform/sql';
+import { TRASH_MS, type StorageBackend, type TextMap } from './storageBackend';
 
 export const CONNECTION_NAME = 'sqlite:hoshido.db';
 export const MIGRATION_FLAG_KEY = 'indexeddb_migrated_v1';
@@ -41,25 +41,23 @@ const SCHEMA = [
 const COLUMN_UPGRADES = [
   "ALTER TABLE customers ADD COLUMN cached_tags TEXT NOT NULL DEFAULT '{}'",
   "ALTER TABLE customers ADD COLUMN interp_overrides TEXT NOT NULL DEFAULT '{}'",
+  // Deletion instant of a client in the trash; NULL for every client in the register.
+  'ALTER TABLE customers ADD COLUMN deleted_at INTEGER',
 ];
 
 const PLACEHOLDERS = CUSTOMER_COLUMNS.map((_, i) => `$${i + 1}`).join(', ');
-const UPDATES = CUSTOMER_COLUMNS.slice(1)
-  .map((column) => `${column} = excluded.${column}`)
-  .join(', ');
+// Putting a client that is in the trash brings it back.
+const UPDATES = [...CUSTOMER_COLUMNS.slice(1).map((column) => `${column} = excluded.${column}`), 'deleted_at = NULL'].join(', ');
 
 const SQL = {
-  selectCustomers: `SELECT ${CUSTOMER_COLUMNS.join(', ')} FROM customers ORDER BY created_at DESC`,
+  selectCustomers: `SELECT ${CUSTOMER_COLUMNS.join(', ')} FROM customers WHERE deleted_at IS NULL ORDER BY created_at DESC`,
+  selectTrash: `SELECT ${CUSTOMER_COLUMNS.join(', ')}, deleted_at FROM customers WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC`,
+  trashCustomer: 'UPDATE customers SET deleted_at = $2 WHERE id = $1 AND deleted_at IS NULL',
+  restoreCustomer: 'UPDATE customers SET deleted_at = NULL WHERE id = $1',
+  purgeTrash: 'DELETE FROM customers WHERE deleted_at IS NOT NULL AND deleted_at < $1',
   upsertCustomer: `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})
     ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
   copyCustomer: `INSERT OR IGNORE INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES (${PLACEHOLDERS})`,
-  /** The upsert of `count` records in one statement (one transaction, one sync to disk). */
-  upsertCustomers: (count: number) =>
-    `INSERT INTO customers (${CUSTOMER_COLUMNS.join(', ')}) VALUES ${Array.from({ length: count }, (_, r) =>
-      `(${CUSTOMER_COLUMNS.map((_, i) => `$${r * CUSTOMER_COLUMNS.length + i + 1}`).join(', ')})`,
-    ).join(', ')}
-    ON CONFLICT(id) DO UPDATE SET ${UPDATES}`,
-  deleteCustomer: 'DELETE FROM customers WHERE id = $1',
   selectTexts: 'SELECT id, paragraphs FROM custom_texts',
   upsertText: `INSERT INTO custom_texts (id, paragraphs) VALUES ($1, $2)
     ON CONFLICT(id) DO UPDATE SET paragraphs = excluded.paragraphs`,
@@ -112,6 +110,7 @@ async function prepareDatabase(): Promise<string> {
     }
   }
   await migrateOnce(db);
+  await sqlExecute(db, SQL.purgeTrash, [now() - TRASH_MS]);
   return db;
 }
 
@@ -142,13 +141,28 @@ export const sqliteBackend: StorageBackend = {
     await sqlExecute(await openDatabase(), SQL.upsertCustomer, customerToRow(record));
   },
 
+  // One batch: one transaction, all of it or none, one sync to disk.
   async putCustomers(records) {
     if (records.length === 0) return;
-    await sqlExecute(await openDatabase(), SQL.upsertCustomers(records.length), records.flatMap(customerToRow));
+    await executeBatch(
+      await openDatabase(),
+      records.map((record) => ({ query: SQL.upsertCustomer, values: customerToRow(record) })),
+    );
   },
 
   async deleteCustomer(id) {
-    await sqlExecute(await openDatabase(), SQL.deleteCustomer, [id]);
+    await sqlExecute(await openDatabase(), SQL.trashCustomer, [id, now()]);
+  },
+
+  async getTrashedCustomers() {
+    const db = await openDatabase();
+    await sqlExecute(db, SQL.purgeTrash, [now() - TRASH_MS]);
+    const rows = await sqlSelect(db, SQL.selectTrash);
+    return rows.map((row) => ({ record: rowToCustomer(row), deletedAt: Number(row['deleted_at']) }));
+  },
+
+  async restoreCustomer(id) {
+    await sqlExecute(await openDatabase(), SQL.restoreCustomer, [id]);
   },
 
   async getAllTexts() {

@@ -78,6 +78,7 @@ describe('opening the database', () => {
       'memo',
       'cached_tags',
       'interp_overrides',
+      'deleted_at',
     ]);
     expect(flag()).toMatch(/^done:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z:customers=0:texts=0$/);
     expect(await indexedDB.databases()).toEqual([{ name: 'hoshido', version: 2 }]);
@@ -199,25 +200,22 @@ describe('backend choice', () => {
       what: 'the probe',
       fails: (query: string | undefined) => query?.startsWith('SELECT id, name') ?? false,
     },
-  ])('falls back to the object store for the page’s life when $what fails', async ({ fails }) => {
+  ])('inside the shell a failure when $what is the register’s error, never a switch to the object store', async ({ fails }) => {
     bridge.fail = (call) =>
-      fails(call.args['query'] as string | undefined) ? 'SQLite が壊れています' : undefined;
+      fails(call.args['query'] as string | undefined) ? 'データベースを開けませんでした（ファイルが壊れています）' : undefined;
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const { storage, objectStore } = await loadPage();
 
-    await Promise.all([storage.putCustomer(record('p')), storage.getAllTexts()]);
-    const callsSoFar = bridge.calls.length;
+    await expect(storage.getAllCustomers()).rejects.toThrow('データベースを開けませんでした（ファイルが壊れています）');
+    // Once the database opens (a fresh one, or after a restore), writes go there.
     bridge.fail = undefined;
+    await storage.putCustomer(record('q'));
     await storage.putText('t', ['本文']);
-    expect(bridge.calls).toHaveLength(callsSoFar); // no new attempt until the page reloads
-
-    expect(await objectStore.getAllCustomers()).toEqual([record('p')]);
-    expect(await objectStore.getAllTexts()).toEqual({ t: ['本文'] });
+    expect((await storage.getAllCustomers()).map((r) => r.id)).toEqual(['q']);
+    expect(await objectStore.getAllCustomers()).toEqual([]);
+    expect(await objectStore.getAllTexts()).toEqual({});
     expect(warn).toHaveBeenCalledTimes(1);
-    expect(warn.mock.calls[0]?.[0]).toBe(
-      '[storage] SQLite の初期化に失敗したため IndexedDB へフォールバックします:',
-    );
-    expect(String(warn.mock.calls[0]?.[1])).toContain('SQLite が壊れています');
+    expect(warn.mock.calls[0]?.[0]).toBe('[storage] SQLite の初期化に失敗しました:');
   });
 
   it('reads the register once at start: the first load takes the choice’s reading, unless a write came between', async () => {
@@ -276,14 +274,14 @@ describe('SQLite backend', () => {
     ).toEqual([{ birthtime: null, memo: '', cached_tags: '{}', interp_overrides: '{}' }]);
   });
 
-  it('puts several records in one statement, replacing existing ids, and nothing for none', async () => {
+  it('puts several records in one batch, replacing existing ids, and nothing for none', async () => {
     const { storage } = await loadPage();
     await storage.putCustomer(record('bare'));
-    const before = sqlStatements(bridge).length;
+    const before = bridge.calls.length;
     const changed = record('bare', { name: '改名', createdAt: 1 });
     await storage.putCustomers([full, changed]);
     await storage.putCustomers([]);
-    expect(sqlStatements(bridge).length - before).toBe(1);
+    expect(bridge.calls.slice(before).map((c) => c.name)).toEqual(['sql.batch']);
     expect(await storage.getAllCustomers()).toEqual([full, changed]);
   });
 
@@ -323,6 +321,42 @@ describe('SQLite backend', () => {
     await storage.deleteCustomer('mid');
     await storage.deleteCustomer('mid');
     expect((await storage.getAllCustomers()).map((r) => r.id)).toEqual(['new', 'old']);
+  });
+
+  it.each([
+    ['SQLite', true],
+    ['the object store', false],
+  ])('in %s, a deleted client waits in the trash for 30 days, restorable, then is removed for good', async (_, inDesktop) => {
+    const { storage } = await loadPage(inDesktop);
+    const { setClock } = await import('../platform/clock');
+    const DAY = 24 * 60 * 60 * 1000;
+    let at = 1_700_000_000_000;
+    setClock(() => at);
+    for (const id of ['a', 'b', 'c', 'd']) await storage.putCustomer(record(id));
+    await storage.deleteCustomer('a');
+    at += DAY;
+    await storage.deleteCustomer('a'); // already in the trash: keeps its first date
+    await storage.deleteCustomer('b');
+    await storage.deleteCustomer('c');
+    await storage.deleteCustomer('d');
+    const trashed = await storage.getTrashedCustomers();
+    expect(trashed.map((t) => [t.record.id, t.deletedAt])).toEqual([
+      ['b', at],
+      ['c', at],
+      ['d', at],
+      ['a', at - DAY],
+    ]);
+    expect(trashed[3]!.record).toEqual(record('a'));
+    expect(await storage.getAllCustomers()).toEqual([]);
+
+    await storage.restoreCustomer('b');
+    await storage.putCustomer(record('c', { memo: '取り込み直し' })); // putting a trashed id brings it back
+    expect((await storage.getAllCustomers()).map((r) => [r.id, r.memo]).sort()).toEqual([['b', ''], ['c', '取り込み直し']]);
+
+    at += 30 * DAY - 1;
+    // a was deleted 30 days and a little more ago, d a moment less.
+    expect((await storage.getTrashedCustomers()).map((t) => t.record.id)).toEqual(['d']);
+    setClock();
   });
 
   it('inserts, replaces and deletes dictionary entries', async () => {

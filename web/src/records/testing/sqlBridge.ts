@@ -40,6 +40,27 @@ function run(db: Database, query: string, values: unknown[], wantRows: boolean):
   }
 }
 
+// Like the host: one transaction, all or nothing, "statement N: " before the failure.
+function runBatch(db: Database, statements: { query: string; values?: unknown[] }[]): [number, number][] {
+  db.exec('BEGIN IMMEDIATE');
+  const answers: [number, number][] = [];
+  try {
+    statements.forEach((statement, index) => {
+      try {
+        run(db, statement.query, statement.values ?? [], false);
+      } catch (err) {
+        throw new Error(`statement ${index + 1}: ${err instanceof Error ? err.message : String(err)}`, { cause: err });
+      }
+      answers.push([db.getRowsModified(), 0]);
+    });
+    db.exec('COMMIT');
+    return answers;
+  } catch (err) {
+    db.exec('ROLLBACK');
+    throw err;
+  }
+}
+
 /** A bridge over `db`; `sql.load` of any name hands out a handle to it. */
 export function sqlBridge(db: Database): SqlBridge {
   const handle = 'sqlite:hoshido.db#1';
@@ -60,6 +81,10 @@ export function sqlBridge(db: Database): SqlBridge {
             if (args['db'] !== handle) throw new Error(`unknown connection ${String(args['db'])}`);
             const rows = run(db, args['query'] as string, args['values'] as unknown[], name === 'sql.select');
             return name === 'sql.select' ? rows : [db.getRowsModified(), 0];
+          }
+          case 'sql.batch': {
+            if (args['db'] !== handle) throw new Error(`unknown connection ${String(args['db'])}`);
+            return runBatch(db, args['statements'] as { query: string; values?: unknown[] }[]);
           }
           default:
             throw new Error(`command ${name} not found`);

@@ -10,12 +10,12 @@ import {
   changeConsultation,
   openCustomer,
   removeConsultation,
-  saveMemo,
   saveName,
   sendPartner,
   shortDate,
 } from './customerActions';
 import { inputClass } from './FilterControls';
+import { useMemoDraft } from './memoDraft';
 
 const chip = 'rounded-full bg-indigo-50 px-2 py-0.5 text-xs font-bold text-indigo-700 dark:bg-indigo-950 dark:text-indigo-300';
 const smallButton =
@@ -33,17 +33,12 @@ export const CustomerCard = memo(function CustomerCard({ record, schoolId, armed
   const { term } = useTerms();
   const tags = schoolTagsOf(record, schoolId);
   const [name, setName] = useState<string | null>(null);
-  const [memo, setMemo] = useState<string | null>(null);
+  const memoDraft = useMemoDraft(record.id, record.memo);
 
   const leaveName = () => {
     const next = name === null ? null : editedName(name);
     setName(null);
     if (next !== null && next !== record.name) void saveName(record.id, next);
-  };
-  const leaveMemo = () => {
-    const next = memo;
-    setMemo(null);
-    if (next !== null && next !== record.memo) void saveMemo(record.id, next);
   };
   const pressDelete = () => {
     if (!armed) return onArm(record.id, true);
@@ -94,7 +89,7 @@ export const CustomerCard = memo(function CustomerCard({ record, schoolId, armed
       </div>
       <textarea rows={2} aria-label="メモ" className={`${inputClass} mt-2 w-full`}
         placeholder="相談内容、お悩み、鑑定時のメモをここに記録できます（自動保存）..."
-        value={memo ?? record.memo} onChange={(e) => setMemo(e.currentTarget.value)} onBlur={leaveMemo} />
+        value={memoDraft.text} onChange={(e) => memoDraft.change(e.currentTarget.value)} onBlur={memoDraft.leave} />
     </li>
   );
 });

@@ -12,10 +12,11 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-it('a row given another client starts with its delete disarmed and its own memo', () => {
+it('a row given another client starts with its delete disarmed and its own memo, having written the last one', () => {
   // jsdom has no ResizeObserver; the table keeps its initial height.
   vi.stubGlobal('ResizeObserver', class { observe() {} disconnect() {} });
   const remove = vi.spyOn(meiboStore.getState(), 'remove').mockResolvedValue();
+  const update = vi.spyOn(meiboStore.getState(), 'update').mockResolvedValue();
   // Both memos empty: the stored memo alone cannot tell the two apart.
   const a = sampleRecord({ id: 'a', name: '青木' });
   const b = sampleRecord({ id: 'b', name: '馬場' });
@@ -29,7 +30,11 @@ it('a row given another client starts with its delete disarmed and its own memo'
   // A search leaves only b, which now takes the first row.
   rerender(<CustomerTable rows={[b]} {...props} />);
   expect(screen.queryByRole('button', { name: '本当に削除？' })).toBeNull();
-  expect((screen.getByLabelText('馬場 のメモ') as HTMLInputElement).value).toBe('');
+  expect((screen.getByLabelText('馬場 のメモ') as HTMLTextAreaElement).value).toBe('');
+  // The memo typed for a is written as its row passes to b, not dropped.
+  expect(update).toHaveBeenCalledTimes(1);
+  const [id, change] = update.mock.calls[0]!;
+  expect([id, change(a).memo]).toEqual(['a', '打ちかけ']);
   fireEvent.click(screen.getByRole('button', { name: '削除' }));
   expect(remove).not.toHaveBeenCalled();
   vi.unstubAllGlobals();

@@ -9,6 +9,7 @@ import { byRegistration, filterInOrder, sortTable, type TableSort } from './cust
 import { CustomerTable } from './CustomerTable';
 import { inputClass, StemSelect } from './FilterControls';
 import { CustomerExchange } from './CustomerExchange';
+import { TrashPanel } from './TrashPanel';
 
 export function MeiboTab() {
   const records = useMeibo((s) => s.records);
@@ -78,6 +79,7 @@ export function MeiboTab() {
                 onSort={setSort}
                 schoolId={schoolId}
               />
+              <TrashPanel />
               <p className="text-xs leading-relaxed text-stone-500">
                 {`列ヘッダのクリックで並べ替え、メモはセル内で直接編集できます（自動保存）。 日干・格局は選択中の流派（${schoolLabel}）の事前計算キャッシュを表示しています。 鑑定日の追加・削除などの詳細管理はクイック名簿（各タブ上部）のカードから行えます。`}
               </p>

@@ -29,10 +29,17 @@ export async function registerChart(boxText: string): Promise<boolean> {
 export const addConsultation = (id: string) =>
   meiboStore.getState().update(id, (r) => ({ ...r, kanteiDates: [...r.kanteiDates, todayText()] }));
 
-export const changeConsultation = (id: string, at: number, date: string) =>
-  meiboStore.getState().update(id, (r) =>
+/**
+ * A cleared date field changes nothing: the field goes back to the stored
+ * date (an empty date field would be drawn as today's date in grey). A
+ * consultation is taken away with its own button.
+ */
+export const changeConsultation = async (id: string, at: number, date: string) => {
+  if (date === '') return;
+  await meiboStore.getState().update(id, (r) =>
     at < r.kanteiDates.length ? { ...r, kanteiDates: r.kanteiDates.with(at, date) } : r,
   );
+};
 
 export const removeConsultation = (id: string, at: number) =>
   meiboStore.getState().update(id, (r) =>

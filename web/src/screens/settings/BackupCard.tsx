@@ -14,6 +14,7 @@ export function BackupCard() {
   const [busy, setBusy] = useState(false);
   const [status, setStatus] = useState<Status | null>(null);
   const [restore, setRestore] = useState<RestoreData | null>(null);
+  const [progress, setProgress] = useState<{ done: number; total: number } | null>(null);
 
   const run = async (work: () => Promise<void>) => {
     setBusy(true);
@@ -26,10 +27,12 @@ export function BackupCard() {
   const exportAll = () =>
     run(async () => {
       setStatus(null);
+      setRestore(null);
       setStatus(await exportFullBackup(pageBackupStores()));
     });
   const readFile = (file: File) =>
     run(async () => {
+      setStatus(null); // one status line: the earlier result goes with a new operation
       try {
         const text = decodeUtf8(await file.arrayBuffer());
         const reading = readRestoreFile(text ?? '', now);
@@ -41,7 +44,10 @@ export function BackupCard() {
     });
   const apply = (data: RestoreData) =>
     run(async () => {
-      setStatus(await applyRestore(data, pageBackupStores()));
+      setStatus(null);
+      setProgress({ done: 0, total: data.customers.length });
+      setStatus(await applyRestore(data, pageBackupStores(), (done, total) => setProgress({ done, total })));
+      setProgress(null);
       setRestore(null);
     });
 
@@ -69,6 +75,12 @@ export function BackupCard() {
           <p>・用語辞書は項目単位で上書きされます</p>
           <p>・設定はバックアップの内容に置き換わります</p>
           <p>この操作は元に戻せません。</p>
+          {progress !== null && (
+            <div className="mt-2 flex items-center gap-2 text-xs" data-testid="restore-progress">
+              <progress className="h-2 flex-1" value={progress.done} max={progress.total} />
+              <span>{`顧客 ${progress.done} / ${progress.total} 件（残り ${progress.total - progress.done} 件）`}</span>
+            </div>
+          )}
           <div className="mt-2 flex gap-2">
             <button type="button" disabled={busy} onClick={() => void apply(restore)}
               className="rounded-lg bg-indigo-600 px-3 py-1.5 text-xs font-bold text-white disabled:opacity-40">復元を実行</button>
@@ -82,6 +94,14 @@ export function BackupCard() {
           : 'bg-rose-50 text-rose-700 dark:bg-rose-950 dark:text-rose-300'}`}>
           {status.text}
         </p>
+      )}
+      {status?.skipped !== undefined && status.skipped.length > 3 && (
+        <details className="text-xs text-stone-600 dark:text-stone-300">
+          <summary className="cursor-pointer">{`読み飛ばした項目をすべて表示（${status.skipped.length}件）`}</summary>
+          <ul className="mt-1 max-h-40 list-inside list-disc overflow-auto">
+            {status.skipped.map((line, i) => <li key={i}>{line}</li>)}
+          </ul>
+        </details>
       )}
     </div>
   );
