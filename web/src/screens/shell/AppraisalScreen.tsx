@@ -10,6 +10,7 @@ import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
 import { useFirstFrameShown } from './firstFrame';
 import { PrivateMemo } from './PrivateMemo';
+import { usePrintShortcut } from './printShortcut';
 import { TabBar } from './TabBar';
 import { useAppraisal } from './appraisalStore';
 import { useTabs } from './tabStore';
@@ -30,6 +31,7 @@ export function AppraisalScreen() {
   useEffect(dictionaryHandOver, []);
   useLayoutEffect(() => startupMark('screen-committed'), []);
   useEffect(() => void meiboStore.getState().load(), []);
+  usePrintShortcut();
 
   if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 
