@@ -7,7 +7,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { waitForPdf } from './printedPdf.mjs';
@@ -23,6 +23,7 @@ let desktop;
 let input;
 before(async () => {
   rmSync(answerDir, { recursive: true, force: true });
+  mkdirSync(answerDir, { recursive: true });
   desktop = await startDesktop({ args: [`--save-dialog-answer=${answerDir}/`] });
   await desktop.waitFor(`return document.querySelector('[data-testid="figure-節年"]')?.textContent`);
   input = await realInput(desktop);
@@ -91,7 +92,7 @@ describe('the print operation names the PDF after the document', () => {
   });
 
   test('prints piling up run one at a time and never end the page', async () => {
-    rmSync(answerDir, { recursive: true, force: true });
+    rmSync(join(answerDir, 'HOSHIDO.pdf'), { force: true });
     await setField('kantei-name', '連打');
     await desktop.execute('window.__sameDocument = true;');
     // The page's print() three times in a row, then the host command twenty times.

@@ -132,7 +132,7 @@ export function RelationDiagram({ graph, showDiagonals = false, className }: { g
         return (
           <g key={node.id}>
             {node.layer === 'kan' && (
-              <text x={p.x} y={p.y - 11.5} fontSize={3.6} textAnchor="middle" fill="currentColor" fillOpacity={0.7}>
+              <text x={p.x} y={p.y - 13.2} fontSize={3.6} textAnchor="middle" fill="currentColor" fillOpacity={0.7}>
                 {PILLAR_TITLES[node.pillar]}
               </text>
             )}
@@ -140,7 +140,17 @@ export function RelationDiagram({ graph, showDiagonals = false, className }: { g
             <text x={p.x} y={p.y} fontSize={7.5} fill="#fff" textAnchor="middle" dominantBaseline="central" fontWeight={700}>
               {nodeGlyph(node)}
             </text>
-            <text x={p.x + 6.5} y={p.y - 7} fontSize={3} fill="currentColor" fillOpacity={0.8}>
+            {/* Where no edge runs: arcs leave a stem outwards above and a branch below at the side,
+                vertical and diagonal edges run between the rows. */}
+            <text
+              x={p.x}
+              y={node.layer === 'kan' ? p.y - 9.3 : p.y + 11.6}
+              fontSize={3}
+              textAnchor="middle"
+              fill="currentColor"
+              fillOpacity={0.8}
+              data-element-tag
+            >
               {`${node.gogyo}${node.inyo === '陽' ? '＋' : '−'}`}
             </text>
           </g>
