@@ -6,6 +6,7 @@ import { flash } from '../screens/shell/notice';
 import { appraisalStore } from '../screens/shell/appraisalStore';
 import { APP_TITLE, isPrinting, printDocument, setWindowTitle, type FaceRequest } from './printDocument';
 import { reportFileTitle } from './reportPlan';
+import { breakSheets } from './sheetBreaks';
 import { catchUpReport } from './settledBundle';
 
 export const NO_CHART_NOTICE =
@@ -33,6 +34,7 @@ export async function printReport(): Promise<PrintOutcome | undefined> {
     fileTitle: reportFileTitle(input.name),
     root: () => document.getElementById('print-report-root'),
     faces: REPORT_FACES,
+    arrange: breakSheets,
   });
   document.documentElement.classList.remove(PREPARING_CLASS);
   document.title = previous;

@@ -19,6 +19,8 @@ export interface PrintRequest {
   root: () => Element | null;
   /** Faces the document uses everywhere; faces of its other characters load when laid out. */
   faces: readonly FaceRequest[];
+  /** Last step of the preparation, on the document laid out in its print lines (sheet breaks). */
+  arrange?: (root: Element) => void;
 }
 
 let current: Promise<PrintOutcome> | null = null;
@@ -65,6 +67,7 @@ async function prepareForPaper(request: PrintRequest): Promise<void> {
   performance.mark('report-fonts-ready');
   flushSync(joinParagraphs);
   if (root) flushSync(() => splitParagraphs(root));
+  if (root) request.arrange?.(root);
 }
 
 /** The page's print function: on the desktop the host's print operation, which answers when it has ended. */
