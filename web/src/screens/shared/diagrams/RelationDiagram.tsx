@@ -129,29 +129,27 @@ export function RelationDiagram({ graph, showDiagonals = false, className }: { g
       ))}
       {graph.nodes.map((node) => {
         const p = at(node);
+        const tag = `${node.gogyo}${node.inyo === '陽' ? '＋' : '−'}`;
         return (
           <g key={node.id}>
-            {node.layer === 'kan' && (
+            {/* Where no edge runs: the arcs between stems pass just above them and those
+                between branches just below, so a stem's element sits beside its pillar's
+                title and a branch's further below. */}
+            {node.layer === 'kan' ? (
               <text x={p.x} y={p.y - 13.2} fontSize={3.6} textAnchor="middle" fill="currentColor" fillOpacity={0.7}>
                 {PILLAR_TITLES[node.pillar]}
+                <tspan dx={1.2} fontSize={3} data-element-tag>
+                  {tag}
+                </tspan>
+              </text>
+            ) : (
+              <text x={p.x} y={p.y + 15} fontSize={3} textAnchor="middle" fill="currentColor" fillOpacity={0.8} data-element-tag>
+                {tag}
               </text>
             )}
             <circle cx={p.x} cy={p.y} r={8} fill={elementColor(node.gogyo)} stroke="#fff" strokeWidth={1} />
             <text x={p.x} y={p.y} fontSize={7.5} fill="#fff" textAnchor="middle" dominantBaseline="central" fontWeight={700}>
               {nodeGlyph(node)}
-            </text>
-            {/* Where no edge runs: arcs leave a stem outwards above and a branch below at the side,
-                vertical and diagonal edges run between the rows. */}
-            <text
-              x={p.x}
-              y={node.layer === 'kan' ? p.y - 9.3 : p.y + 11.6}
-              fontSize={3}
-              textAnchor="middle"
-              fill="currentColor"
-              fillOpacity={0.8}
-              data-element-tag
-            >
-              {`${node.gogyo}${node.inyo === '陽' ? '＋' : '−'}`}
             </text>
           </g>
         );
