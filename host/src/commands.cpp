@@ -128,9 +128,9 @@ void installShellCommands(MainWindowCommands& bridge, const HostServices& servic
     }
     return Result::ok();
   });
-  bridge.add("webview.print", {}, [&shell](const json&) {
-    shell.printWebView();  // the dialog opens after this call has answered
-    return Result::ok();
+  // Answers once the print has ended, so the page knows when the document may change.
+  bridge.addAsync("webview.print", {}, [&shell](const json&, Reply reply) {
+    shell.printWebView([reply = std::move(reply)](std::string_view outcome) { reply(Result::ok(std::string(outcome))); });
   });
   bridge.add("process.restart", {}, [&shell](const json&) {
     shell.restart();

@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "launch_options.hpp"
 #include "shell.hpp"
 
@@ -23,7 +26,7 @@ class GtkShell final : public Shell {
   void chooseSavePath(const SaveDialogRequest& request,
                       std::function<void(std::optional<std::string>)> done) override;
   bool setWindowTitle(std::string_view label, const std::string& title) override;
-  void printWebView() override;
+  void printWebView(std::function<void(std::string_view outcome)> done) override;
   void restart() override;
 
   // Set once restart() has ended the main loop; main() then starts the program again.
@@ -35,6 +38,9 @@ class GtkShell final : public Shell {
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool restartRequested_ = false;
+  bool printing_ = false;
+  // Where the user last saved a PDF in this run; the documents folder before that.
+  std::optional<std::filesystem::path> printFolder_;
 };
 
 }  // namespace hoshido::host

@@ -28,8 +28,10 @@ class Shell {
                               std::function<void(std::optional<std::string>)> done) = 0;
   // False when no window has that label.
   virtual bool setWindowTitle(std::string_view label, const std::string& title) = 0;
-  // Opens printing of the web view's content once the caller has returned.
-  virtual void printWebView() = 0;
+  // Prints the web view's content, one operation at a time, through the print
+  // dialog once the caller has returned; `done` gets how it ended ("finished",
+  // "failed", "cancelled", or "busy" while another print runs), on the GUI thread.
+  virtual void printWebView(std::function<void(std::string_view outcome)> done) = 0;
   // Ends the process and starts the installed program again.
   virtual void restart() = 0;
 };

@@ -154,7 +154,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 // window.print() from any frame goes the same way as webview.print.
 gboolean onPrintRequested(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
-  static_cast<App*>(data)->shell->printWebView();
+  static_cast<App*>(data)->shell->printWebView([](std::string_view) {});
   return TRUE;
 }
 

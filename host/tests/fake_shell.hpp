@@ -24,7 +24,10 @@ class FakeShell : public Shell {
     title = value;
     return true;
   }
-  void printWebView() override { ++prints; }
+  void printWebView(std::function<void(std::string_view)> done) override {
+    ++prints;
+    done("finished");
+  }
   void restart() override { ++restarts; }
 };
 

@@ -52,7 +52,7 @@ async function printReport(name, { settings = {}, input = {}, prepare } = {}) {
       `return ['report-fonts-ready', 'report-print-call'].map((name) => performance.getEntriesByName(name).at(-1)?.startTime ?? NaN);`,
     );
     const pageMs = `${Math.round(printCallAt - clickedAt)} ms, of which fonts ready at ${Math.round(fontsAt - clickedAt)} ms`;
-    // The titles come back 1 s after the print call has returned.
+    // The titles come back once the host says the print has ended.
     const titleAfter = await desktop
       .waitFor(`return document.title === 'HOSHIDO' && document.title;`, { timeout: 5000 })
       .catch(() => desktop.execute('return document.title;'));
@@ -72,9 +72,9 @@ function readPdf(pdf) {
   return { pages, sizes, pageTexts, text: pageTexts.join('\n') };
 }
 
-/** The colour of one pixel near the top-left (or bottom-left) corner of a page, as #rrggbb. */
-function paperColour(pdf, page, { bottom = false } = {}) {
-  const y = bottom ? 230 : 2; // A4 at 20 dpi is 234 pixels high
+/** The colour of one pixel at the left edge of a page (near its top, middle or bottom), as #rrggbb. */
+function paperColour(pdf, page, { bottom = false, middle = false } = {}) {
+  const y = bottom ? 230 : middle ? 117 : 2; // A4 at 20 dpi is 234 pixels high
   const ppm = execFileSync('pdftoppm', ['-r', '20', '-f', String(page), '-l', String(page), '-x', '2', '-y', String(y), '-W', '1', '-H', '1', pdf]);
   const pixel = ppm.subarray(ppm.length - 3);
   return `#${[...pixel].map((b) => b.toString(16).padStart(2, '0')).join('')}`;
@@ -86,6 +86,8 @@ function assertColourNear(actual, expected, what) {
   const off = Math.max(...channels(actual).map((c, i) => Math.abs(c - channels(expected)[i])));
   assert.ok(off <= 3, `${what}: paper ${actual}, expected ${expected}`);
 }
+
+const pdfTitle = (pdf) => /^Title:\s+(.*)$/m.exec(poppler('pdfinfo', pdf))?.[1];
 
 function assertA4(doc) {
   assert.equal(doc.sizes.length, doc.pages);
@@ -149,6 +151,7 @@ describe('appraisal report on paper', () => {
     assert.match(doc.text, /氏名：山田花子 様/);
     assert.equal(paperColour(run.pdf, 1), '#fdfbf7');
     assert.equal(run.titleWhilePrinting, '山田花子様_算命学鑑定書');
+    assert.equal(pdfTitle(run.pdf), '山田花子様_算命学鑑定書');
     assert.equal(run.titleAfter, 'HOSHIDO');
   });
 
@@ -166,22 +169,21 @@ describe('appraisal report on paper', () => {
   });
 
   test('(d) each colour theme paints the whole sheet', async () => {
-    for (const [theme, paper] of [
-      ['mystic-purple', '#0a102d'],
-      ['romantic-pink', '#f9dfe8'],
+    // Every sheet, those of a flow leaf running over several too, has the
+    // whole gradient of its own: edge colour at top and bottom, the lightest
+    // (or darkest) in the middle; below the end of a flow leaf as well.
+    for (const [theme, edge, middle] of [
+      ['mystic-purple', '#0a102d', '#39417c'],
+      ['romantic-pink', '#f9dfe8', '#fefbfc'],
     ]) {
       const run = await printReport(`d-${theme}`, { settings: { pdfTheme: theme } });
       const doc = readPdf(run.pdf);
       assertA4(doc);
-      assertColourNear(paperColour(run.pdf, 1), paper, theme);
-      assertColourNear(paperColour(run.pdf, doc.pages), paper, `${theme}, last page`);
-      if (theme === 'mystic-purple') {
-        // Below the end of a flow leaf the sheet shows the theme's fill, not cream paper.
-        for (let page = 1; page <= doc.pages; page++) {
-          const colour = paperColour(run.pdf, page, { bottom: true });
-          const dark = [1, 3, 5].every((i) => parseInt(colour.slice(i, i + 2), 16) < 0xa0);
-          assert.ok(dark, `page ${page} ends in ${colour}`);
-        }
+      assert.equal(pdfTitle(run.pdf), 'お客様_算命学鑑定書');
+      for (let page = 1; page <= doc.pages; page++) {
+        assertColourNear(paperColour(run.pdf, page), edge, `${theme}, page ${page} top`);
+        assertColourNear(paperColour(run.pdf, page, { middle: true }), middle, `${theme}, page ${page} middle`);
+        assertColourNear(paperColour(run.pdf, page, { bottom: true }), edge, `${theme}, page ${page} bottom`);
       }
     }
   });

@@ -48,6 +48,9 @@ export type DownloadEvent =
   | { event: 'Finished' };
 
 /** Host commands and shell facilities, with their argument and result types. */
+/** How one print ended; "busy" when another print was still running. */
+export type PrintOutcome = 'finished' | 'failed' | 'cancelled' | 'busy';
+
 export interface BridgeCommands {
   /** The decrypted text of resources/texts.enc. */
   load_text_vault: { args: NoArgs; result: string };
@@ -72,8 +75,8 @@ export interface BridgeCommands {
   'app.version': { args: NoArgs; result: string };
   'app.name': { args: NoArgs; result: string };
   'app.identifier': { args: NoArgs; result: string };
-  /** Opens the system print dialog after answering; never waits for it. */
-  'webview.print': { args: NoArgs; result: null };
+  /** Prints through the system print dialog; answers once the print has ended (busy while another runs). */
+  'webview.print': { args: NoArgs; result: PrintOutcome };
   /** Null when the manifest's version is not newer than the running one; rejects when the check fails. */
   'updater.check': { args: NoArgs; result: UpdateOffer | null };
   /** Downloads, verifies and installs the offer; answers once it is installed. */

@@ -55,7 +55,7 @@ export function FlowParagraph({
       {groups.map((group, g) => (
         <div key={g} className={g === 0 ? opening : 'report-block report-block-continued'}>
           {g === 0 && lead}
-          <p className={g === 0 ? `${paragraph} report-lines` : `${paragraph} report-lines report-continued`}>
+          <p className={`${paragraph} report-lines${g === 0 ? '' : ' report-continued'}${g === groups.length - 1 ? ' report-lines-end' : ''}`}>
             {group.map((line, i) => (
               <span key={i} className="report-line">
                 {line}

@@ -19,8 +19,8 @@ const f = (n: number) => n.toFixed(5);
 const polygon = (points: readonly Point[]) => points.map((p) => `${f(p.x)},${f(p.y)}`).join(' ');
 
 const LABEL_SIZE = 0.062;
-/** The white outline drawn around a label's glyphs, and a little air. */
-const LABEL_HALO = 0.012;
+/** The outline in the page colour drawn around a label's glyphs, and the air between stacked labels. */
+const LABEL_HALO = 0.02;
 
 /** A label's box: centre and half extents (every character counted a full em wide). */
 interface LabelBox {
@@ -147,7 +147,7 @@ export function AishoBoard({ overlap, self, partner, labels = ['本人', 'お相
         />
       )}
       {labelled.map((l, i) => (
-        <circle key={`dot-${i}`} cx={l.point.x} cy={l.point.y} r="0.03" fill={l.colour} stroke="#ffffff" strokeWidth="0.008" />
+        <circle key={`dot-${i}`} cx={l.point.x} cy={l.point.y} r="0.03" fill={l.colour} stroke="var(--diagram-halo, #fff)" strokeWidth="0.008" />
       ))}
       {labelled.map((l, i) => (
         <text
@@ -159,8 +159,9 @@ export function AishoBoard({ overlap, self, partner, labels = ['本人', 'お相
           textAnchor="middle"
           dominantBaseline="middle"
           fill={l.colour}
-          stroke="#ffffff"
+          stroke="var(--diagram-halo, #fff)"
           strokeWidth="0.02"
+          strokeLinejoin="round"
           paintOrder="stroke"
         >
           {l.text}

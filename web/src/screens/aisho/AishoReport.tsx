@@ -1,4 +1,4 @@
-import type { CSSProperties, ReactNode } from 'react';
+import { useLayoutEffect, type CSSProperties, type ReactNode } from 'react';
 import { stemGlyph } from '../../core/core';
 import { todayInJapan } from '../../platform/clock';
 import { enabledSections, useSettings } from '../../records/settingsStore';
@@ -17,16 +17,18 @@ const LONG_TEXT_CHARS = 3600;
 /** The compatibility report alone on the page, under a bar that is never printed. */
 export function AishoReportView({ payload }: { payload: AishoPrintPayload }) {
   const paper = layoutOf(payload.layoutId).paper;
+  // The screen behind it was scrolled down to the compatibility tab: show the report from its top.
+  useLayoutEffect(() => window.scrollTo(0, 0), []);
   return (
     <div className="aisho-report-page">
       <style>{`@page { size: A4 portrait; margin: 0; } @media print { html, body { background: ${paper} !important; } }`}</style>
       <div className="aisho-bar">
-        <button type="button" onClick={() => leaveAishoReport(payload)} className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-500">
+        <button type="button" onClick={() => void leaveAishoReport(payload)} className="rounded-lg bg-indigo-600 px-4 py-2 text-sm font-bold text-white hover:bg-indigo-500">
           ← 鑑定画面に戻る
         </button>
         <p className="text-xs text-stone-600 dark:text-stone-300">
           印刷ダイアログで「PDFとして保存」まで完了してから戻ってください（下に表示されているのが出力される内容です）。
-          もう一度出力するには <kbd className="rounded bg-stone-200 px-1 dark:bg-stone-700">⌘P</kbd> でも印刷できます。
+          もう一度出力するには <kbd className="rounded bg-stone-200 px-1 dark:bg-stone-700">Ctrl+P</kbd> でも印刷できます。
         </p>
       </div>
       <AishoReport payload={payload} />

@@ -1,26 +1,27 @@
 // Printing the compatibility report: the shell shows only the report while a
-// payload is set, and the print dialog opens over it.
-import { flushSync } from 'react-dom';
+// payload is set, and the print dialog opens over it; the titles stay the
+// report's until the user goes back.
 import type { ChartInput } from '../../core/records';
-import { invoke, isDesktop } from '../../platform/bridge';
-import { joinParagraphs, splitParagraphs } from '../../report/flowLines';
+import { joinParagraphs } from '../../report/flowLines';
+import { APP_TITLE, isPrinting, nameDocument, printDocument, printEnded, setWindowTitle, type FaceRequest } from '../../report/printDocument';
 import { aishoPrintStore, type AishoPrintPayload } from './aishoPrintStore';
 import type { AishoLayout } from './layouts';
 import type { PrintoutTexts } from './aishoModel';
 
 export type { AishoPrintPayload } from './aishoPrintStore';
 
-const PRINT_DELAY_MS = 300;
+/** The faces the report uses everywhere (aishoReport.css); faces of other characters load when laid out. */
+const AISHO_FACES: readonly FaceRequest[] = [
+  ['400 12px "HOSHIDO Serif"', '相性'],
+  ['700 12px "HOSHIDO Serif"', '相性'],
+  ['400 12px "HOSHIDO Sans"', '相性'],
+  ['700 12px "HOSHIDO Sans"', '相性'],
+];
 
 /** 本人名様_お相手名様_docTitle, the labels standing in for missing names. */
-export function reportFileTitle(selfName: string, partnerName: string, layout: AishoLayout): string {
+export function aishoFileTitle(selfName: string, partnerName: string, layout: AishoLayout): string {
   const name = (n: string, label: string) => (n.trim() === '' ? label : n);
   return `${name(selfName, layout.selfLabel)}様_${name(partnerName, layout.partnerLabel)}様_${layout.docTitle}`;
-}
-
-function setWindowTitle(value: string): void {
-  if (!isDesktop()) return;
-  invoke('window.setTitle', { label: 'main', value }).catch((err: unknown) => console.warn('[print]', err));
 }
 
 // What the screen had when the report was shown, so going back finds it again.
@@ -33,33 +34,30 @@ export function takeKeptPrintout(): typeof kept {
   return k;
 }
 
+/** Prints the report on screen again (the bar's shortcut), under the title it was shown with. */
+export function reprintAishoReport(): void {
+  void printDocument({ fileTitle: document.title, root: () => document.querySelector('.aisho-report'), faces: AISHO_FACES });
+}
+
 export function printAishoReport(
   payload: Omit<AishoPrintPayload, 'originalDocTitle'>,
   partnerInput: ChartInput,
   layout: AishoLayout,
 ): void {
-  const title = reportFileTitle(payload.selfMeishiki.input.name, payload.partnerMeishiki.input.name, layout);
+  if (isPrinting()) return; // the page and its titles belong to the print in progress
+  const title = aishoFileTitle(payload.selfMeishiki.input.name, payload.partnerMeishiki.input.name, layout);
   const originalDocTitle = document.title;
   kept = { partner: partnerInput, customTexts: payload.customTexts };
-  document.title = title;
-  setWindowTitle(title);
+  void nameDocument(title);
   aishoPrintStore.getState().setPayload({ ...payload, originalDocTitle });
-  window.setTimeout(() => {
-    // The report must be set in its own fonts before it goes to paper, and its
-    // long paragraphs print as the lines they were laid out in (see flowLines).
-    void (document.fonts?.ready ?? Promise.resolve()).then(() => {
-      const report = document.querySelector('.aisho-report');
-      flushSync(joinParagraphs);
-      if (report) flushSync(() => splitParagraphs(report));
-      window.print();
-    });
-  }, PRINT_DELAY_MS);
+  void printDocument({ fileTitle: title, root: () => document.querySelector('.aisho-report'), faces: AISHO_FACES });
 }
 
-/** Back to the appraisal screen: titles restored, payload cleared. */
-export function leaveAishoReport(payload: AishoPrintPayload): void {
+/** Back to the appraisal screen once no print is running: titles restored, payload cleared. */
+export async function leaveAishoReport(payload: AishoPrintPayload): Promise<void> {
+  await printEnded();
   document.title = payload.originalDocTitle;
-  setWindowTitle('HOSHIDO');
+  void setWindowTitle(APP_TITLE);
   aishoPrintStore.getState().setPayload(null);
   joinParagraphs();
 }

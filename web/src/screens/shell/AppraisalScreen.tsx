@@ -11,6 +11,7 @@ import { InputForm } from '../input/InputForm';
 import { Notice } from './Notice';
 import { useFirstFrameShown } from '../../state/firstFrame';
 import { PrivateMemo } from './PrivateMemo';
+import { usePrintShortcut } from './printShortcut';
 import { TabBar } from './TabBar';
 import { useAppraisal } from '../../state/appraisalStore';
 import { useTabs, type TabId } from '../../state/tabStore';
@@ -31,6 +32,7 @@ export function AppraisalScreen() {
   useEffect(dictionaryHandOver, []);
   useLayoutEffect(() => startupMark('screen-committed'), []);
   useEffect(() => void meiboStore.getState().load(), []);
+  usePrintShortcut();
 
   if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
 

@@ -134,6 +134,7 @@ export function CosmicBoard({ board, pillars, colors, hideTickLabels = false, cl
             <line x1={point.x * 0.955} y1={point.y * 0.955} x2={lx * 1.12} y2={ly * 1.12} stroke={color} strokeWidth={0.006} strokeOpacity={0.6} />
             <circle cx={point.x} cy={point.y} r={0.035} fill={color} stroke="var(--diagram-halo, #fff)" strokeWidth={0.012} />
             <text
+              data-pillar={p.key}
               x={lx}
               y={ly}
               fontSize={LABEL_SIZE}

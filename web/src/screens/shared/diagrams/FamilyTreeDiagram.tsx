@@ -22,6 +22,13 @@ const COLUMN_X: Record<EntryId, number> = {
   magoMusuko: 58,
   magoMusume: 78,
 };
+// A relative's name sits above its ring, clear of it and of the line coming
+// down from the parents: the ring's outer edge is at RING + 0.45 above the
+// centre, the name's glyphs reach 0.12 em below its baseline and 0.88 em above.
+const RING = 6.9;
+const LABEL_SIZE = 3.2;
+const LABEL_BASELINE = RING + 0.45 + 0.25 + 0.12 * LABEL_SIZE;
+const LABEL_TOP = LABEL_BASELINE + 0.88 * LABEL_SIZE;
 const COUPLES: [EntryId, EntryId][] = [
   ['sofu', 'sobo'],
   ['chichi', 'haha'],
@@ -51,7 +58,8 @@ export function FamilyTreeDiagram({ family, className }: { family: FamilyTree; c
         {brackets.map(({ parents, children }) => {
           const from = parents.map(place);
           const fromX = from.reduce((sum, p) => sum + p.x, 0) / from.length;
-          const fromY = (from[0]?.y ?? 0) + (from.length === 1 ? 6 : 0.7);
+          // A single parent's line leaves below its ring; a couple's from the line between them.
+          const fromY = (from[0]?.y ?? 0) + (from.length === 1 ? RING + 0.8 : 0.7);
           const to = children.map(place);
           const childY = to[0]?.y ?? 0;
           const barY = childY - 13;
@@ -61,7 +69,7 @@ export function FamilyTreeDiagram({ family, className }: { family: FamilyTree; c
               <line x1={fromX} y1={fromY} x2={fromX} y2={barY} />
               <line x1={Math.min(...xs)} y1={barY} x2={Math.max(...xs)} y2={barY} />
               {to.map((c) => (
-                <line key={c.x} x1={c.x} y1={barY} x2={c.x} y2={c.y - 10.6} />
+                <line key={c.x} x1={c.x} y1={barY} x2={c.x} y2={c.y - LABEL_TOP - 0.4} />
               ))}
             </g>
           );
@@ -75,8 +83,8 @@ export function FamilyTreeDiagram({ family, className }: { family: FamilyTree; c
           <g key={entry.id} data-entry={entry.id} data-present={present || undefined}>
             <text
               x={x}
-              y={y - 7.6}
-              fontSize={3.2}
+              y={y - LABEL_BASELINE}
+              fontSize={LABEL_SIZE}
               textAnchor="middle"
               fill="currentColor"
               fillOpacity={self ? 1 : 0.75}
@@ -84,8 +92,8 @@ export function FamilyTreeDiagram({ family, className }: { family: FamilyTree; c
             >
               {entry.label}
             </text>
-            {self && <circle cx={x} cy={y} r={7.3} fill="none" stroke="currentColor" strokeWidth={0.7} />}
-            {present && <circle cx={x} cy={y} r={7.3} fill="none" stroke={PRESENCE_GOLD} strokeWidth={0.9} />}
+            {self && <circle cx={x} cy={y} r={RING} fill="none" stroke="currentColor" strokeWidth={0.7} />}
+            {present && <circle cx={x} cy={y} r={RING} fill="none" stroke={PRESENCE_GOLD} strokeWidth={0.9} />}
             <circle cx={x} cy={y} r={6} fill={elementColor(entry.gogyo)} />
             <text x={x} y={y} fontSize={5.6} fontWeight={700} fill="#fff" textAnchor="middle" dominantBaseline="central">
               {stemGlyph(entry.kan)}

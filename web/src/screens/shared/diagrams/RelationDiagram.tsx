@@ -129,19 +129,27 @@ export function RelationDiagram({ graph, showDiagonals = false, className }: { g
       ))}
       {graph.nodes.map((node) => {
         const p = at(node);
+        const tag = `${node.gogyo}${node.inyo === '陽' ? '＋' : '−'}`;
         return (
           <g key={node.id}>
-            {node.layer === 'kan' && (
-              <text x={p.x} y={p.y - 11.5} fontSize={3.6} textAnchor="middle" fill="currentColor" fillOpacity={0.7}>
+            {/* Where no edge runs: the arcs between stems pass just above them and those
+                between branches just below, so a stem's element sits beside its pillar's
+                title and a branch's further below. */}
+            {node.layer === 'kan' ? (
+              <text x={p.x} y={p.y - 13.2} fontSize={3.6} textAnchor="middle" fill="currentColor" fillOpacity={0.7}>
                 {PILLAR_TITLES[node.pillar]}
+                <tspan dx={1.2} fontSize={3} data-element-tag>
+                  {tag}
+                </tspan>
+              </text>
+            ) : (
+              <text x={p.x} y={p.y + 15} fontSize={3} textAnchor="middle" fill="currentColor" fillOpacity={0.8} data-element-tag>
+                {tag}
               </text>
             )}
             <circle cx={p.x} cy={p.y} r={8} fill={elementColor(node.gogyo)} stroke="#fff" strokeWidth={1} />
             <text x={p.x} y={p.y} fontSize={7.5} fill="#fff" textAnchor="middle" dominantBaseline="central" fontWeight={700}>
               {nodeGlyph(node)}
-            </text>
-            <text x={p.x + 6.5} y={p.y - 7} fontSize={3} fill="currentColor" fillOpacity={0.8}>
-              {`${node.gogyo}${node.inyo === '陽' ? '＋' : '−'}`}
             </text>
           </g>
         );
