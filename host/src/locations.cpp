@@ -72,7 +72,8 @@ int lockDataFolder(const std::filesystem::path& dir) {
 }
 
 std::string dataFolderProblem(const DataLocations& locations) {
-  for (const auto& dir : {locations.configDir, locations.webViewDataDir, locations.webViewCacheDir}) {
+  // The folders that hold the user's data; a broken cache shows up where it is used.
+  for (const auto& dir : {locations.configDir, locations.webViewDataDir}) {
     if (::access(dir.c_str(), W_OK | X_OK) == 0) continue;
     const int error = errno;
     const std::string why = error == EROFS                    ? "読み取り専用のファイルシステムにあります"

@@ -41,7 +41,8 @@ int makePrivateDir(const std::filesystem::path& dir);
 // 0, or EWOULDBLOCK when another program holds it, or the errno of the failure.
 int lockDataFolder(const std::filesystem::path& dir);
 
-// "" when the program can write into every data folder; otherwise the
+// "" when the program can write into the folders of the register and the
+// web view's storage; otherwise the
 // Japanese sentence saying which folder and why not.
 std::string dataFolderProblem(const DataLocations& locations);
 

@@ -32,8 +32,6 @@ std::string originOf(const std::string& uri) {
 namespace {
 
 constexpr const char* kStartFailed = "HOSHIDO の起動に失敗しました";
-// Port 1 of loopback: tcpmux, closed on any ordinary machine.
-constexpr const char* kNowhereProxy = "http://127.0.0.1:1";
 
 struct App {
   const CommandBridge* bridge = nullptr;
@@ -321,14 +319,6 @@ WebKitWebView* createWebView(App* app) {
   // Key-value storage and the object store persist here across restarts.
   WebKitNetworkSession* network = webkit_network_session_new(app->locations.webViewDataDir.c_str(),
                                                              app->locations.webViewCacheDir.c_str());
-  // The page's own files come through the custom scheme, never the network.
-  // Whatever else would open a connection (a link's preconnect, a prefetch)
-  // goes to a proxy on a closed loopback port and ends there: no host name
-  // is looked up and no byte leaves the machine. The updater (libcurl) is
-  // not the web view's and is not affected.
-  WebKitNetworkProxySettings* nowhere = webkit_network_proxy_settings_new(kNowhereProxy, nullptr);
-  webkit_network_session_set_proxy_settings(network, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, nowhere);
-  webkit_network_proxy_settings_free(nowhere);
   WebKitUserContentManager* content = userContent(app);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", network,
                                             "user-content-manager", content, "is-controlled-by-automation",

@@ -233,3 +233,132 @@ describe('failing closed', () => {
     }
   });
 });
+
+describe('stuck work, stray connections, damaged and shared data folders', () => {
+  const endless = 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c';
+  const gone = (pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1]?.startsWith('Z') ?? true;
+    } catch {
+      return true;
+    }
+  };
+
+  test('a query that never ends does not keep SIGTERM from ending the program', async () => {
+    const desktop = await startDesktop();
+    try {
+      await desktop.waitFor(`return document.querySelector('[data-testid="stem-day"]')`);
+      await desktop.execute(
+        `window.__HOSHIDO__.invoke('sql.select', { db: arguments[0], query: arguments[1], values: [] }).catch(() => {});`,
+        [DB, endless],
+      );
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const pid = desktop.programPid();
+      const start = Date.now();
+      process.kill(pid, 'SIGTERM');
+      while (!gone(pid) && Date.now() - start < 8000) await new Promise((resolve) => setTimeout(resolve, 50));
+      const took = Date.now() - start;
+      console.log(`[hardening] SIGTERM with a stuck query: ended after ${took} ms`);
+      // The call's own time budget is 10 s: ending well before it means the stop interrupted the query.
+      assert.ok(gone(pid) && took < 5000, `still running after ${took} ms`);
+    } finally {
+      await desktop.close();
+    }
+  });
+
+  // Still open: clicking a link to another host makes WebKit connect to it
+  // (without sending a byte) before the navigation is refused.
+  test('links, hovers and fetches to another host open no connection at all', { todo: 'navigation preconnect' }, async () => {
+    const { createServer } = await import('node:net');
+    let connections = 0;
+    const seen = [];
+    const listener = createServer((socket) => {
+      connections += 1;
+      socket.once('data', (d) => seen.push(d.toString('latin1').slice(0, 40)));
+      setTimeout(() => socket.destroy(), 200);
+    });
+    await new Promise((resolve) => listener.listen(0, '127.0.0.1', resolve));
+    const { port } = listener.address();
+    const desktop = await startDesktop();
+    try {
+      await desktop.waitFor(`return document.querySelector('[data-testid="stem-day"]')`);
+      await desktop.execute(
+        `const port = arguments[0];
+         for (const [href, target] of [[\`http://127.0.0.1:\${port}/a\`, ''], [\`https://127.0.0.1:\${port}/b\`, '_blank'],
+                                       [\`http://localhost:\${port}/c\`, '']]) {
+           const a = document.createElement('a');
+           a.href = href;
+           if (target) a.target = target;
+           a.textContent = 'x';
+           document.body.append(a);
+           a.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+           a.click();
+         }
+         fetch(\`http://127.0.0.1:\${port}/d\`).catch(() => {});
+         new Image().src = \`http://127.0.0.1:\${port}/e.png\`;`,
+        [port],
+      );
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      assert.equal(connections, 0, JSON.stringify(seen));
+      assert.equal(await desktop.url(), 'hoshido://app/index.html');
+    } finally {
+      await desktop.close();
+      listener.close();
+    }
+  });
+
+  test('a second program on the same data folder from another desktop session ends at once and writes nothing', async () => {
+    const desktop = await startDesktop();
+    try {
+      await desktop.waitFor(`return document.querySelector('[data-testid="stem-day"]')`);
+      const second = spawn('dbus-run-session', ['--', hoshidoBinary], {
+        env: { ...process.env, GSK_RENDERER: 'cairo', HOSHIDO_DATA_HOME: desktop.dataRoot },
+        stdio: ['ignore', 'ignore', 'pipe'],
+      });
+      let errors = '';
+      second.stderr.on('data', (d) => (errors += d));
+      const status = await new Promise((resolve) => {
+        const timer = setTimeout(() => resolve('still running'), 20000);
+        second.on('exit', (code) => {
+          clearTimeout(timer);
+          resolve(code);
+        });
+      });
+      if (status === 'still running') second.kill();
+      assert.equal(status, 1, errors);
+      assert.match(errors, /HOSHIDO は既に起動しています（データフォルダ .* を使用中です）/);
+      assert.equal(await desktop.execute(`return window.__HOSHIDO__.invoke('app.version', {})`), '0.1.0');
+    } finally {
+      await desktop.close();
+    }
+  });
+
+  // The register's own display of the message is covered by the storage unit tests.
+  test('a damaged database is kept aside whole and later writes reach the new one', async () => {
+    const dataRoot = mkdtempSync(join(tmpdir(), 'hoshido-damaged-'));
+    const damaged = Buffer.alloc(8192, 0x41);
+    writeFileSync(join(dataRoot, 'hoshido.db'), damaged);
+    const desktop = await startDesktop({ dataRoot });
+    try {
+      await desktop.waitFor(`return document.querySelector('[data-testid="stem-day"]')`);
+      for (let waited = 0; waited < 20000; waited += 100) {
+        if (readdirSync(dataRoot).some((name) => name.startsWith('hoshido.db.damaged-'))) break;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      const aside = readdirSync(dataRoot).filter((name) => name.startsWith('hoshido.db.damaged-'));
+      assert.equal(aside.length, 1);
+      assert.deepEqual(readFileSync(join(dataRoot, aside[0])), damaged);
+      // Later writes reach the new database the program reads from now on.
+      const stored = await desktop.execute(
+        `const run = (command, query) => window.__HOSHIDO__.invoke(command, { db: arguments[0], query, values: [] });
+         await run('sql.execute', 'CREATE TABLE IF NOT EXISTS probe (value TEXT)');
+         await run('sql.execute', "INSERT INTO probe VALUES ('x')");
+         return run('sql.select', 'SELECT value FROM probe');`,
+        [DB],
+      ).catch((err) => String(err));
+      assert.deepEqual(stored, [{ value: 'x' }]);
+    } finally {
+      await desktop.close();
+    }
+  });
+});

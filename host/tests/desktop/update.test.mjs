@@ -82,6 +82,12 @@ describe('self-update over loopback HTTPS', () => {
     server = createServer({ key: readFileSync(join(scratch, 'server.key')), cert: readFileSync(join(scratch, 'server.pem')) }, (req, res) => {
       const route = routes[req.url];
       if (!route) return res.writeHead(404).end();
+      if (route.silent) return;  // accepts and never answers
+      if (route.trickle) {  // two bytes a second, forever
+        res.writeHead(200);
+        const timer = setInterval(() => res.write('  '), 1000);
+        return res.on('close', () => clearInterval(timer));
+      }
       if (route.truncate) {
         res.writeHead(200, { 'Content-Length': route.body.length });
         res.write(route.body.subarray(0, route.truncate));
@@ -100,15 +106,17 @@ describe('self-update over loopback HTTPS', () => {
     };
     const good = release(nextVersion, 'release.key', 'good');
     const byOther = release(`${nextVersion}-other`, 'other.key', 'other');
+    const older = release(builtVersion, 'release.key', 'older');
     const fileOf = (m) => m.platforms['linux-x86_64'].url.split('/').pop();
     const goodBytes = readFileSync(join(scratch, 'good', fileOf(good)));
     const otherBytes = readFileSync(join(scratch, 'other', fileOf(byOther)));
     routes['/' + fileOf(good)] = { body: goodBytes };
     routes['/' + fileOf(byOther)] = { body: otherBytes };
+    routes['/' + fileOf(older)] = { body: readFileSync(join(scratch, 'older', fileOf(older))) };
     routes['/swapped.tar.gz'] = { body: otherBytes };
     routes['/truncated.tar.gz'] = { body: goodBytes, truncate: 1000 };
     routes['/latest.json'] = { body: JSON.stringify({ ...good, notes: '一行目\n二行目\n三行目\n四行目' }) };
-    routes.manifests = { good, byOther };
+    routes.manifests = { good, byOther, older };
 
     desktop = await startDesktop({
       binary: join(installation, 'bin', 'hoshido'),
@@ -116,6 +124,7 @@ describe('self-update over loopback HTTPS', () => {
         HOSHIDO_UPDATE_ENDPOINT: `${origin}/latest.json`,
         HOSHIDO_UPDATE_PUBLIC_KEY: readFileSync(join(scratch, 'release.pub')).toString('base64'),
         HOSHIDO_UPDATE_CA_FILE: join(scratch, 'ca.pem'),
+        HOSHIDO_UPDATE_DEADLINE_SECONDS: '5',
       },
     });
   });
@@ -214,6 +223,17 @@ describe('self-update over loopback HTTPS', () => {
     });
   }
 
+  for (const [name, route] of [['trickles two bytes a second', { trickle: true }], ['accepts and never answers', { silent: true }]]) {
+    test(`check: a server that ${name} ends within the deadline`, async () => {
+      routes['/latest.json'] = route;
+      const start = Date.now();
+      const answer = await bridgeCall(desktop, 'updater.check', {});
+      console.log(`[update] a server that ${name}: the check ended after ${Date.now() - start} ms (deadline 5 s)`);
+      assert.match(answer.err, /^アップデートのダウンロードに失敗しました: /);
+      assert.ok(Date.now() - start < 20000);
+    });
+  }
+
   test('check: a server that is down', async () => {
     const down = await startDesktop({
       env: { HOSHIDO_UPDATE_ENDPOINT: 'https://127.0.0.1:9/latest.json', HOSHIDO_UPDATE_CA_FILE: join(scratch, 'ca.pem') },
@@ -229,6 +249,8 @@ describe('self-update over loopback HTTPS', () => {
     ['a signature by another key', (m) => m.byOther.platforms['linux-x86_64'], /another key/],
     ['a bad signature', (m) => ({ ...m.good.platforms['linux-x86_64'], signature: m.byOther.platforms['linux-x86_64'].signature.replace(/^./, 'x') }), /署名|malformed|another key/],
     ['a package swapped after signing', (m) => ({ ...m.good.platforms['linux-x86_64'], url: `${origin}/swapped.tar.gz` }), /does not match the package/],
+    ['a genuinely signed older package under a newer version', (m) => m.older.platforms['linux-x86_64'],
+      /^このアップデートは適用できません（署名された版が新しくありません）: the package is version .*, not the offered /],
     ['a truncated download', (m) => ({ ...m.good.platforms['linux-x86_64'], url: `${origin}/truncated.tar.gz` }), /^アップデートのダウンロードに失敗しました: /],
   ]) {
     test(`install: ${name} fails and leaves the installation byte for byte`, async () => {
