@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/answer.hpp"
+#include "api/explain.hpp"
 #include "api/request.hpp"
 #include "api/tags.hpp"
 #include "engine/calendar.hpp"
@@ -196,7 +197,7 @@ const std::vector<Call>& calls() {
       {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
       {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
       {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
-      {"schoolTags", answerOf<schoolTags>},
+      {"schoolTags", answerOf<schoolTags>},         {"explainFigure", answerOf<explainFigure>},
   };
   return table;
 }

@@ -48,6 +48,7 @@ constexpr char kSchoolComparison[] = "schoolComparison";
 constexpr char kTermCandidates[] = "termCandidates";
 constexpr char kSummerTime[] = "summerTime";
 constexpr char kSchoolTags[] = "schoolTags";
+constexpr char kExplainFigure[] = "explainFigure";
 
 }  // namespace
 
@@ -77,6 +78,7 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("termCandidates", &call<kTermCandidates>);
   emscripten::function("summerTime", &call<kSummerTime>);
   emscripten::function("schoolTags", &call<kSchoolTags>);
+  emscripten::function("explainFigure", &call<kExplainFigure>);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

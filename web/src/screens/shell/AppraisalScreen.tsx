@@ -18,6 +18,7 @@ import type { ChartBundle } from '../../core/records';
 import { calendarRange } from '../../core/core';
 import { PrintReport } from '../../report/PrintReport';
 import { printReport } from '../../report/printAction';
+import { DerivationPanel } from '../derivation/DerivationPanel';
 
 /** The whole working surface: header, input, register, tabs and the chosen tab. */
 export function AppraisalScreen() {
@@ -62,6 +63,7 @@ export function AppraisalScreen() {
           </footer>
         </div>
         {firstFrameShown && <PrivateMemo />}
+        <DerivationPanel />
       </div>
       {firstFrameShown && <PrintReport />}
     </>
