@@ -219,7 +219,7 @@ std::string mainStarStep(int dayKan, int kan, std::string_view sourceLabel, Step
   const std::string star = str(shuseiOf(dayKan, kan));
   steps.push_back({"十大主星",
                    {"日干 " + stemText(dayKan), str(sourceLabel) + " " + stemText(kan)},
-                   relationText(a, b) + "の関係は " + pair + "。陰陽が" + (same ? "同じ" : "異なる"),
+                   "五行の関係: " + relationText(a, b) + "（" + pair + "）。陰陽が" + (same ? "同じ" : "異なる"),
                    star});
   return star;
 }
@@ -651,7 +651,7 @@ std::string ruleText(SchoolRule rule, const Chart& c) {
   switch (rule) {
     case SchoolRule::precision: return str(precisionText(c.school.setsuiriPrecision));
     case SchoolRule::dayCount:
-      return str(dayCountText(c.school.zokanDayCount)) + "（" + std::to_string(c.m.koyomi.daysFromSetsuiri) + "日目）";
+      return str(dayCountText(c.school.zokanDayCount)) + "、" + std::to_string(c.m.koyomi.daysFromSetsuiri) + "日目";
     case SchoolRule::rounding: return "立運の丸め: " + str(roundingText(c.school.ritsuunRounding));
   }
   return {};

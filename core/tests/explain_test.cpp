@@ -165,9 +165,9 @@ TEST(Explain, TermDayCountAndHiddenStemNameTheSchoolsRule) {
   EXPECT_EQ(stepOf(e, "節入りからの日数")->result, "10日目");
   EXPECT_EQ(e.value, "戊");
   ASSERT_EQ(e.schools.size(), 2u);
-  EXPECT_EQ(e.schools[0].rule, "節入り当日を0日目と数える（0日目は1日目とする）（10日目）");
+  EXPECT_EQ(e.schools[0].rule, "節入り当日を0日目と数える（0日目は1日目とする）、10日目");
   EXPECT_EQ(e.schools[1].schoolId, "shugakuin");
-  EXPECT_EQ(e.schools[1].rule, "節入り当日を1日目と数える（11日目）");
+  EXPECT_EQ(e.schools[1].rule, "節入り当日を1日目と数える、11日目");
   EXPECT_EQ(e.schools[1].value, "壬");
 }
 
