@@ -61,8 +61,8 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
             <tr>
               <th className="text-xs text-stone-500">天干</th>
               {COLUMNS.map((c) => (
-                <td key={c.key} className="py-2" data-testid={`stem-${c.key}`}>
-                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass}>
+                <td key={c.key} className="py-2">
+                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass} data-testid={`stem-${c.key}`}>
                     <div className="font-serif text-4xl">{stemGlyph(pillars[c.key].kan)}</div>
                     <div className="text-xs text-stone-500">{stemInfo(pillars[c.key].kan)}</div>
                   </div>
@@ -72,8 +72,8 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
             <tr>
               <th className="text-xs text-stone-500">地支</th>
               {COLUMNS.map((c) => (
-                <td key={c.key} className="py-2" data-testid={`branch-${c.key}`}>
-                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass}>
+                <td key={c.key} className="py-2">
+                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass} data-testid={`branch-${c.key}`}>
                     <div className={`font-serif text-4xl ${voidBadge(c.key) ? 'text-rose-600' : ''}`}>
                       {branchGlyph(pillars[c.key].shi)}
                     </div>
