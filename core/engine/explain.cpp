@@ -121,6 +121,19 @@ void governingStep(const Chart& c, Steps& steps) {
                    termText(c.governing) + "（" + str(branchGlyph(c.governing.monthShi)) + "月の始まり）"});
 }
 
+// A birth without a time on a solar term's day: the school's fallback time
+// decides the side of the term, and the chart warns of it.
+void termDayStep(const Chart& c, Steps& steps) {
+  if (c.m.input.time || c.m.warnings.empty()) return;
+  const SolarTermPoint* onDay = firstPointOnDay(c.index.points, jstDayStart(c.birthMs));
+  if (onDay == nullptr) return;
+  const std::string term = onDay->sekki + " " + clockText(jstMoment(onDay->atMs).time);
+  steps.push_back({"節入り日の生まれ",
+                   {"出生時刻 未指定", "節入り " + term},
+                   c.m.warnings.front(),
+                   "既定時刻 " + clockText(c.school.unknownTimeFallback) + " は" + term + (c.birthMs >= onDay->atMs ? " の後" : " の前")});
+}
+
 void yearSteps(const Chart& c, Steps& steps) {
   const int setsunen = c.m.koyomi.setsunen;
   const SolarTermPoint* risshun = nullptr;
@@ -147,7 +160,7 @@ void monthSteps(const Chart& c, Steps& steps) {
                    {"年干 " + str(stemGlyph(yearKan)), "月支 " + str(branchGlyph(monthShi)) + "（" + c.governing.sekki + "で始まる月）"},
                    "年干から寅月の干支を決める（甲・己→丙寅、乙・庚→戊寅、丙・辛→庚寅、丁・壬→壬寅、戊・癸→甲寅）: " +
                        str(stemGlyph(yearKan)) + "年の寅月は" + kanshiLabel(tiger) + "。" + str(branchGlyph(monthShi)) +
-                       "月は寅月から" + std::to_string(offset) + "か月後",
+                       "月は寅月から数えて" + std::to_string(offset + 1) + "番目の月",
                    kanshiLabel(kanshiOf(monthKanshiIndex(yearKan, monthShi)))});
 }
 
@@ -167,6 +180,7 @@ void pillarSteps(const Chart& c, ChartPillar pillar, Steps& steps) {
     return;
   }
   birthStep(c, steps);
+  termDayStep(c, steps);
   if (pillar == ChartPillar::month) governingStep(c, steps);
   yearSteps(c, steps);
   if (pillar == ChartPillar::month) monthSteps(c, steps);
@@ -192,6 +206,7 @@ const Kanshi& pillarKanshi(const Chart& c, ChartPillar p) { return pillarOf(c.m.
 // The selected hidden stem of a pillar's branch, with the steps from the birth to it.
 int zokanSteps(const Chart& c, ChartPillar pillar, Steps& steps) {
   birthStep(c, steps);
+  termDayStep(c, steps);
   governingStep(c, steps);
   const int days = dayCountStep(c, steps);
   const int shi = pillarKanshi(c, pillar).shi;

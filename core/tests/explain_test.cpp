@@ -190,6 +190,25 @@ TEST(Explain, BirthAtTheTermsMinuteBelongsToTheNewTerm) {
   }
 }
 
+TEST(Explain, TermDayWithoutTimeSaysWhichSideTheFallbackFallsOn) {
+  const struct {
+    CivilDate date;
+    std::string side;
+    std::string month;
+  } cases[] = {
+      {{1984, 2, 5}, "既定時刻 12:00 は立春 00:19 の後", "丙寅"},
+      {{1897, 2, 3}, "既定時刻 12:00 は立春 21:29 の前", "辛丑"},
+  };
+  for (const auto& c : cases) {
+    const FigureExplanation e = explain(birth(c.date.year, c.date.month, c.date.day), "takao-standard", "pillar-month");
+    ASSERT_NE(stepOf(e, "節入り日の生まれ"), nullptr) << isoDate(c.date);
+    EXPECT_EQ(stepOf(e, "節入り日の生まれ")->result, c.side);
+    EXPECT_EQ(e.value, c.month);
+  }
+  // With a time the side is given, so no such step.
+  EXPECT_EQ(stepOf(explain(birth(1984, 2, 5, ClockTime{12, 0}), "takao-standard", "pillar-month"), "節入り日の生まれ"), nullptr);
+}
+
 TEST(Explain, UnknownFiguresAreRefusedByName) {
   const ChartInput input = birth(1990, 6, 15, ClockTime{12, 0});
   for (const char* id : {"", "star-top", "daiun-0", "daiun-11", "nenun-x", "kakukyoku-none", "pillar-"}) {
