@@ -62,6 +62,13 @@ for (const theme of ['dark', 'light']) {
     assert.match(steps[1], /適用される節入り.*芒種 1990-06-06 07:46/);
     assert.match(steps.at(-1), /十大主星.*月支蔵干 己.*結果龍高星$/);
     assert.equal(await seenAt(center), 'figure', 'the chart stays visible beside the panel');
+    assert.ok(
+      await desktop.execute(
+        `return document.querySelector('[aria-label="人体星図"]').getBoundingClientRect().right <= document.querySelector(arguments[0]).getBoundingClientRect().left;`,
+        [PANEL],
+      ),
+      'the window makes room for the panel beside the star grid',
+    );
     assert.equal(await desktop.execute(`return document.activeElement?.id;`), 'derivation-heading');
     await shot(`${theme}-derivation-star`);
 

@@ -7,6 +7,8 @@ import { useSettings } from '../../records/settingsStore';
 import { useAppraisal } from '../shell/appraisalStore';
 import { derivationStore, useDerivation } from './derivationStore';
 
+const PANEL_WIDTH = '24rem';
+
 export function DerivationPanel() {
   const figure = useDerivation((s) => s.figure);
   const input = useAppraisal((s) => s.input);
@@ -27,7 +29,13 @@ export function DerivationPanel() {
       if (e.key === 'Escape') derivationStore.getState().close();
     };
     document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
+    // A wide window makes room for the panel, so the whole chart stays in view beside it.
+    const makeRoom = window.matchMedia('(min-width: 1024px)').matches;
+    if (makeRoom) document.body.style.paddingRight = PANEL_WIDTH;
+    return () => {
+      document.removeEventListener('keydown', onKey);
+      if (makeRoom) document.body.style.paddingRight = '';
+    };
   }, [figure]);
 
   if (figure === null || answer === null) return null;
@@ -38,7 +46,8 @@ export function DerivationPanel() {
       aria-modal="false"
       aria-labelledby="derivation-heading"
       data-testid="derivation-panel"
-      className="fixed top-0 right-0 z-40 flex h-full w-[24rem] max-w-[92vw] flex-col border-l border-stone-200 bg-white text-stone-900 shadow-2xl dark:border-stone-700 dark:bg-stone-950 dark:text-stone-100"
+      style={{ width: PANEL_WIDTH }}
+      className="fixed top-0 right-0 z-40 flex h-full max-w-[92vw] flex-col border-l border-stone-200 bg-white text-stone-900 shadow-2xl dark:border-stone-700 dark:bg-stone-950 dark:text-stone-100"
     >
       <header className="flex items-center justify-between border-b border-stone-200 px-4 py-3 dark:border-stone-700">
         <h2 id="derivation-heading" ref={heading} tabIndex={-1} className="font-serif text-lg font-bold outline-none">
