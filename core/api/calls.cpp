@@ -4,6 +4,7 @@
 #include <array>
 
 #include "api/answer.hpp"
+#include "api/explain.hpp"
 #include "api/request.hpp"
 #include "api/tags.hpp"
 #include "engine/calendar.hpp"
@@ -198,7 +199,7 @@ constexpr std::array<Call, kCallCount> kCalls = {{
     {"family", answerOf<family>},                   {"pieSlices", answerOf<pieSlices>},
     {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
     {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
-    {"schoolTags", answerOf<schoolTags>},
+    {"schoolTags", answerOf<schoolTags>},         {"explainFigure", answerOf<explainFigure>},
 }};
 
 // Every entry filled in (a short list leaves empty ones), each name once.

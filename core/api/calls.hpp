@@ -176,7 +176,7 @@ struct Call {
 // termCandidates, summerTime, schoolTags (api/tags.hpp). The one list of
 // them: the WebAssembly module binds each under its name, and the page's
 // typed map of calls is checked against it.
-inline constexpr std::size_t kCallCount = 13;
+inline constexpr std::size_t kCallCount = 14;
 std::span<const Call, kCallCount> calls();
 const Call* findCall(std::string_view name);
 

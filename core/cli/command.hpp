@@ -43,6 +43,7 @@ extern const Command kFortuneCommand;
 extern const Command kFamilyCommand;
 extern const Command kSchoolsCommand;
 extern const Command kTagsCommand;
+extern const Command kExplainCommand;
 
 // Every command, in the order of the usage text.
 const std::vector<const Command*>& commands();

@@ -252,10 +252,20 @@ std::optional<std::string> validateBirthDate(const ChartInput& input) {
   return std::nullopt;
 }
 
+std::int64_t birthInstant(const ChartInput& input, const SchoolPreset& school) {
+  const ClockTime clock = input.time.value_or(school.unknownTimeFallback);
+  return jstInstant(input.date.year, input.date.month, input.date.day, clock.hour, clock.minute);
+}
+
+int daysFromTerm(std::int64_t birthMs, std::int64_t termAtMs, ZokanDayCount zokanDayCount) {
+  const std::int64_t elapsedDays = floorDiv(jstDayStart(birthMs) - jstDayStart(termAtMs), kMsPerDay);
+  return static_cast<int>(std::max<std::int64_t>(1, elapsedDays + (zokanDayCount == ZokanDayCount::sameDayOne ? 1 : 0)));
+}
+
 KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, const CalendarIndex& index) {
   const ClockTime clock = input.time.value_or(school.unknownTimeFallback);
   const CivilDate& date = input.date;
-  const std::int64_t birth = jstInstant(date.year, date.month, date.day, clock.hour, clock.minute);
+  const std::int64_t birth = birthInstant(input, school);
   const std::int64_t birthDay = jstDayStart(birth);
   const bool byDay = school.setsuiriPrecision == SetsuiriPrecision::day;
 
@@ -273,8 +283,7 @@ KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, 
   KoyomiResult result;
   Koyomi& k = result.koyomi;
   k.setsunen = index.risshunPoints[*risshun].calendarYear;
-  const std::int64_t elapsedDays = floorDiv(birthDay - jstDayStart(term.atMs), kMsPerDay);
-  k.daysFromSetsuiri = static_cast<int>(std::max<std::int64_t>(1, elapsedDays + (school.zokanDayCount == ZokanDayCount::sameDayOne ? 1 : 0)));
+  k.daysFromSetsuiri = daysFromTerm(birth, term.atMs, school.zokanDayCount);
   k.yearKanshi = kanshiOf(yearKanshiIndex(k.setsunen));
   k.monthKanshi = kanshiOf(monthKanshiIndex(k.yearKanshi.kan, term.monthShi));
   k.dayKanshi = kanshiOf(dayKanshiIndex(date.year, date.month, date.day));

@@ -129,6 +129,14 @@ struct KoyomiResult {
   std::vector<std::string> warnings;  // at most one
 };
 
+// The instant a chart is reckoned from: the birth time, or the school's
+// fallback time when none is given.
+std::int64_t birthInstant(const ChartInput& input, const SchoolPreset& school);
+
+// Days since the governing term by JST calendar days, per the school's
+// zokanDayCount (sameDayOne counts the term's own day as 1); at least 1.
+int daysFromTerm(std::int64_t birthMs, std::int64_t termAtMs, ZokanDayCount zokanDayCount);
+
 // Throws EngineError "暦データの範囲外です: y-m-d" or
 // "暦データの範囲外です（立春データなし）: <year>年".
 KoyomiResult computeKoyomi(const ChartInput& input, const SchoolPreset& school, const CalendarIndex& index);

@@ -84,28 +84,36 @@ int roundRitsuun(double x, RitsuunRounding rounding) {
   return std::max(1, static_cast<int>(rounded));
 }
 
-Daiun computeDaiun(const Meishiki& meishiki, const SchoolPreset& school, const CalendarIndex& index) {
-  const Insen& insen = meishiki.insen;
-  const ChartInput& input = meishiki.input;
-  Daiun d;
-  const bool yang = isYangStem(insen.pillars.year.kan);
-  const bool forward = (yang && input.gender == "male") || (!yang && input.gender == "female");
-  d.direction = forward ? "forward" : "backward";
+bool daiunRunsForward(int yearKan, std::string_view gender) {
+  const bool yang = isYangStem(yearKan);
+  return (yang && gender == "male") || (!yang && gender == "female");
+}
 
+RitsuunReference ritsuunReference(const Meishiki& meishiki, const SchoolPreset& school, const CalendarIndex& index) {
+  RitsuunReference r;
+  r.forward = daiunRunsForward(meishiki.insen.pillars.year.kan, meishiki.input.gender);
   // Always to the minute, whatever the school's precision for the pillars.
-  const ClockTime clock = input.time.value_or(school.unknownTimeFallback);
-  const std::int64_t birth = jstInstant(input.date.year, input.date.month, input.date.day, clock.hour, clock.minute);
-  const std::optional<std::size_t> governing = findLastAtOrBefore(index.points, birth);
+  r.birthMs = birthInstant(meishiki.input, school);
+  const std::optional<std::size_t> governing = findLastAtOrBefore(index.points, r.birthMs);
   std::optional<std::size_t> reference;
-  if (forward) {
+  if (r.forward) {
     const std::size_t next = governing ? *governing + 1 : 0;  // first point strictly after birth
     if (next < index.points.size()) reference = next;
   } else {
     reference = governing;
   }
   if (!reference) throw EngineError("立運計算: 暦データの範囲外です");
+  r.termIndex = *reference;
+  return r;
+}
 
-  d.ritsuun = roundRitsuun(ritsuunDays(birth, index.points[*reference].atMs), school.ritsuunRounding);
+Daiun computeDaiun(const Meishiki& meishiki, const SchoolPreset& school, const CalendarIndex& index) {
+  const Insen& insen = meishiki.insen;
+  Daiun d;
+  const RitsuunReference reference = ritsuunReference(meishiki, school, index);
+  const bool forward = reference.forward;
+  d.direction = forward ? "forward" : "backward";
+  d.ritsuun = roundRitsuun(ritsuunDays(reference.birthMs, index.points[reference.termIndex].atMs), school.ritsuunRounding);
   d.preRitsuun = insen.pillars.month;
   const int step = forward ? 1 : -1;
   for (int n = 1;; ++n) {

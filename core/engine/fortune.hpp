@@ -72,6 +72,19 @@ struct Daiun {
   } kake;
 };
 
+// "forward" for a yang year stem and a man or a yin year stem and a woman.
+bool daiunRunsForward(int yearKan, std::string_view gender);
+
+// The solar term the start age is measured to: forward the first term after
+// the birth, backward the governing one; always to the minute.
+struct RitsuunReference {
+  std::int64_t birthMs = 0;
+  std::size_t termIndex = 0;  // into the calendar index's points
+  bool forward = true;
+};
+// Throws EngineError "立運計算: 暦データの範囲外です" when no such term exists.
+RitsuunReference ritsuunReference(const Meishiki& meishiki, const SchoolPreset& school, const CalendarIndex& index);
+
 // Throws EngineError "立運計算: 暦データの範囲外です" when no reference term exists.
 Daiun computeDaiun(const Meishiki& meishiki, const SchoolPreset& school, const CalendarIndex& index);
 

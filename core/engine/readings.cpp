@@ -65,7 +65,8 @@ bool generates(int fromElement, int toElement) {
 
 constexpr int kWood = 0, kFire = 1, kMetal = 3, kWater = 4;
 
-// Three stars flow by generation and end on a 木 star, read from either end.
+}  // namespace
+
 bool flowsIntoWood(std::string_view s0, std::string_view s1, std::string_view s2) {
   const int e0 = elementIndex(starElement(s0));
   const int e1 = elementIndex(starElement(s1));
@@ -75,14 +76,15 @@ bool flowsIntoWood(std::string_view s0, std::string_view s1, std::string_view s2
          (generates(e2, e1) && generates(e1, e0) && e0 == kWood);
 }
 
-// Two neighbouring stars are one of element a and one of element b.
-bool pairOf(std::string_view s0, std::string_view s1, int a, int b) {
+bool starsPairElements(std::string_view s0, std::string_view s1, int a, int b) {
   const int e0 = elementIndex(starElement(s0));
   const int e1 = elementIndex(starElement(s1));
   return (e0 == a && e1 == b) || (e0 == b && e1 == a);
 }
 
-}  // namespace
+bool holdsHalf(const Suuriho& s, int element) {
+  return s.total > 0 && 2 * s.byGogyo[static_cast<std::size_t>(element)] >= s.total;
+}
 
 Tenchusatsu computeTenchusatsu(int dayIndex, int yearShi, int monthShi) {
   Tenchusatsu t;
@@ -166,16 +168,13 @@ Shugoshin computeShugoshin(const Insen& insen, const ShugoshinTable& table) {
 KakukyokuList matchKakukyoku(const KakukyokuInput& chart) {
   const int dayElement = stemElement(chart.insen.pillars.day.kan);
   const Suuriho& s = chart.suuriho;
-  const auto holdsHalf = [&](int element) {
-    return s.total > 0 && 2 * s.byGogyo[static_cast<std::size_t>(element)] >= s.total;
-  };
   const auto& st = chart.yosen.stars;
   const bool matches[] = {
-      holdsHalf(elementGenerating(dayElement)),
-      holdsHalf(elementControlledBy(dayElement)),
+      holdsHalf(s, elementGenerating(dayElement)),
+      holdsHalf(s, elementControlledBy(dayElement)),
       flowsIntoWood(st.north, st.center, st.south) || flowsIntoWood(st.east, st.center, st.west),
-      pairOf(st.north, st.center, kWater, kFire) || pairOf(st.center, st.south, kWater, kFire),
-      pairOf(st.north, st.center, kWood, kMetal) || pairOf(st.center, st.south, kWood, kMetal),
+      starsPairElements(st.north, st.center, kWater, kFire) || starsPairElements(st.center, st.south, kWater, kFire),
+      starsPairElements(st.north, st.center, kWood, kMetal) || starsPairElements(st.center, st.south, kWood, kMetal),
   };
   KakukyokuList list;
   for (std::size_t i = 0; i < kKakukyokuRules.size(); ++i) {

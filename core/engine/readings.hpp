@@ -125,6 +125,14 @@ struct KakukyokuInput {
   const Suuriho& suuriho;
 };
 
+// The tests the pattern rules are made of.
+// Three stars flow by generation and end on a 木 star, read from either end.
+bool flowsIntoWood(std::string_view s0, std::string_view s1, std::string_view s2);
+// Two neighbouring stars are one of element a and one of element b (element indices).
+bool starsPairElements(std::string_view s0, std::string_view s1, int a, int b);
+// The element holds at least half of a total above 0.
+bool holdsHalf(const Suuriho& s, int element);
+
 // The matching rules, in rule order.
 KakukyokuList matchKakukyoku(const KakukyokuInput& chart);
 

@@ -10,6 +10,7 @@ import type {
   CoreTables,
   CycleTables,
   FamilyResult,
+  FigureExplanation,
   FortuneRowWithHeadline,
   HundredYearRow,
   KanshiWithLabel,
@@ -108,6 +109,11 @@ export interface CoreCalls {
   summerTime: { request: ChartRequest; answer: { summerTime: SummerTime | null } };
   /** The register's tags of each input under every school, in registry order. */
   schoolTags: { request: { inputs: ChartInput[] }; answer: { tags: Record<string, SchoolTagsAnswer>[] } };
+  /** The steps from the birth data to one figure of the chart. */
+  explainFigure: {
+    request: ChartRequest & { figure: string; labelOverrides?: Record<string, string> };
+    answer: FigureExplanation;
+  };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;

@@ -74,6 +74,9 @@ function cases(): Case[] {
       request: { person1: { input }, person2: { input: person() }, schoolId, mode: modes[n % 3]! },
     });
     if (n % 3 === 0) list.push({ call: 'schoolTags', command: 'tags', request: { inputs: [input, person(), person()] } });
+    const figure = ['pillar-month', 'zokan-day', 'star-center', 'suuriho', 'kakukyoku-houjun-kyoku', 'daiun-ritsuun', 'daiun-3', `nenun-${pick(1900, 2060)}`][n % 8]!;
+    const labelOverrides = n % 4 === 0 ? { centerStar: '主星', 'star:龍高星': '龍高' } : {};
+    list.push({ call: 'explainFigure', command: 'explain', request: { input: termDay, schoolId, figure, labelOverrides } });
   }
   return list;
 }

@@ -14,6 +14,7 @@ import type {
   CoreTables,
   CycleTables,
   FamilyResult,
+  FigureExplanation,
   FortuneModuleId,
   FortuneRowWithHeadline,
   HundredYearRow,
@@ -328,6 +329,16 @@ export function termCandidates(input: ChartInput, schoolId: string): CoreResult<
 /** The note for a birth time given inside Japan's summer time (1948–1951), or null. */
 export function summerTime(input: ChartInput): CoreResult<SummerTime | null> {
   return answerMember('summerTime', { input }, 'summerTime');
+}
+
+/** How one figure of the chart was derived, in the user's term names. */
+export function explainFigure(
+  input: ChartInput,
+  schoolId: string,
+  figure: string,
+  labelOverrides: Record<string, string>,
+): CoreResult<FigureExplanation> {
+  return call('explainFigure', { input, schoolId, figure, labelOverrides });
 }
 
 /** Slices of the items above 0, in order from the start angle (default −90°, labels at 0.62). */

@@ -80,6 +80,8 @@ export type ClockMoment = z.infer<typeof s.clockMomentSchema>;
 export type TermCandidate = z.infer<typeof s.termCandidateSchema>;
 export type TermCandidates = z.infer<typeof s.termCandidatesSchema>;
 export type SummerTime = z.infer<typeof s.summerTimeSchema>;
+export type ExplainStep = z.infer<typeof s.explainStepSchema>;
+export type FigureExplanation = z.infer<typeof s.figureExplanationSchema>;
 
 export type CycleTables = z.infer<typeof s.cycleTablesSchema>;
 export type CoreTables = z.infer<typeof s.coreTablesSchema>;

@@ -598,6 +598,29 @@ export const schoolTagsSchema = z.strictObject({
 });
 export const schoolTagsResultSchema = z.strictObject({ tags: z.array(z.record(text, schoolTagsSchema)) });
 
+// ---- Derivation of a figure ------------------------------------------------------------------
+
+export const explainStepSchema = z.strictObject({
+  label: text,
+  /** The values the step reads, as shown. */
+  inputs: texts,
+  /** The rule or table applied. */
+  rule: text,
+  result: text,
+});
+
+/** How one figure of the chart was derived, every text in the user's term names. */
+export const figureExplanationSchema = z.strictObject({
+  /** The figure's id: "pillar-month", "star-center", "daiun-ritsuun", "nenun-2025", … */
+  figure: text,
+  title: text,
+  /** The last step's result: the figure as the chart shows it. */
+  value: text,
+  steps: z.array(explainStepSchema).min(1),
+  /** Empty when both schools agree on this figure; otherwise the current school first. */
+  schools: z.array(z.strictObject({ schoolId: text, schoolLabel: text, rule: text, value: text })),
+});
+
 // ---- Every binding's answer ---------------------------------------------------------------
 
 /** The schema of each binding's successful answer. */
@@ -624,6 +647,7 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   termCandidates: z.strictObject({ candidates: termCandidatesSchema.nullable() }),
   summerTime: z.strictObject({ summerTime: summerTimeSchema.nullable() }),
   schoolTags: schoolTagsResultSchema,
+  explainFigure: figureExplanationSchema,
   ageDisplayModes: ageDisplayModesSchema,
   coreTables: coreTablesSchema,
 };

@@ -20,7 +20,7 @@ describe('settings store', () => {
   it('overlays stored maps on the defaults and keeps other stored values unchecked', () => {
     const store = createSettingsStore(stored({ printPages: { koyomi: true }, appTheme: 'sepia', appZoom: 1.64 }));
     const s = store.getState();
-    expect(s.printPages).toEqual({ energy: true, zukai: true, unsei: false, hyakunen: false, koyomi: true });
+    expect(s.printPages).toEqual({ energy: true, zukai: true, unsei: false, hyakunen: false, koyomi: true, konkyo: false });
     expect(s.appTheme).toBe('sepia');
     expect(s.appZoom).toBe(1.6);
   });

@@ -18,6 +18,7 @@ export const PRINT_PAGES = [
   { id: 'unsei', label: '運勢（大運・年運）', description: '大運の旬一覧＋直近12年の年運表', defaultOn: false },
   { id: 'hyakunen', label: '100年運表', description: '0〜100歳の年運一覧（2段組・初期OFF）', defaultOn: false },
   { id: 'koyomi', label: '暦カレンダー（当月）', description: '当月の日運カレンダー（初期OFF）', defaultOn: false },
+  { id: 'konkyo', label: '算出の根拠', description: '三柱と中心星の算出手順の付録（初期OFF）', defaultOn: false },
 ] as const;
 export type PrintPageId = (typeof PRINT_PAGES)[number]['id'];
 

@@ -26,6 +26,8 @@ afterEach(() => {
   cleanup();
   setClock();
   settingsStore.getState().setPrintPageEnabled('koyomi', false);
+  settingsStore.getState().setPrintPageEnabled('konkyo', false);
+  settingsStore.getState().resetLabelOverrides();
   for (const id of Object.keys(SECTIONS_OFF)) settingsStore.getState().setPrintSectionEnabled(id as never, true);
   settingsStore.getState().setAllOutputs(true);
   settingsStore.getState().setPrintPageEnabled('energy', true);
@@ -60,6 +62,30 @@ describe('appraisal report', () => {
     const { root } = printed(name);
     expect(root.querySelector('.report-personal')?.firstElementChild?.textContent).toBe(line);
     expect(root.querySelector('b b')).toBeNull();
+  });
+
+  it('prints the appendix 算出の根拠 only when asked, last, with the pillars and the centre star in the user\'s names', () => {
+    expect(printed('').leaves).not.toContain('konkyo');
+    cleanup();
+    settingsStore.getState().setPrintPageEnabled('konkyo', true);
+    settingsStore.getState().setLabelOverride('centerStar', '主星');
+    const { root, leaves } = printed('');
+    expect(leaves.at(-1)).toBe('konkyo');
+    const leaf = root.querySelector('[data-leaf="konkyo"]')!;
+    expect([...leaf.querySelectorAll('[data-figure]')].map((b) => b.getAttribute('data-figure'))).toEqual([
+      'pillar-year',
+      'pillar-month',
+      'pillar-day',
+      'star-center',
+    ]);
+    // The starting chart, 1990-06-15 12:00: each block ends in the chart's own figure.
+    expect([...leaf.querySelectorAll('.report-derivation-title')].map((t) => t.textContent)).toEqual([
+      '年柱　庚午',
+      '月柱　壬午',
+      '日柱　辛亥',
+      '胸の星（主星）　龍高星',
+    ]);
+    expect(leaf.textContent).toContain('芒種 1990-06-06 07:46');
   });
 
   it('with only the base leaf, its footer reads 了 and its header 第一葉', () => {

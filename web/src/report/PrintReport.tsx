@@ -2,7 +2,7 @@
 // thing printing puts on paper. Leaves, numbering and contents follow the
 // settings, the tone and the bound client's rewrites and corners.
 import { useEffect, useMemo } from 'react';
-import { ageDisplayModes, hundredYearRows, monthCalendar } from '../core/core';
+import { ageDisplayModes, explainFigure, hundredYearRows, monthCalendar } from '../core/core';
 import type { ChartBundle } from '../core/records';
 import { todayInJapan } from '../platform/clock';
 import { effectiveReportTheme, enabledSections, useSettings } from '../records/settingsStore';
@@ -13,6 +13,7 @@ import { useFamily } from '../screens/shared/useFamily';
 import { useTermText } from '../screens/shared/useTermText';
 import { useAppraisal } from '../state/appraisalStore';
 import { BaseLeaf } from './BaseLeaf';
+import { DerivationLeaf } from './DerivationLeaf';
 import { EnergyLeaf } from './EnergyLeaf';
 import type { ReportContext } from './reportContext';
 import { cornerSection, numberLeaves, printedSections, splitChapters, type LeafId } from './reportPlan';
@@ -22,6 +23,9 @@ import { HyakunenLeaf, KoyomiLeaf, UnseiLeaf, ZukaiLeaf } from './TableLeaves';
 import { ChapterLeaf, FortuneLeaf } from './TextLeaves';
 import './fonts/faces.css';
 import './report.css';
+
+/** The figures the appendix 算出の根拠 explains. */
+const APPENDIX_FIGURES = ['pillar-year', 'pillar-month', 'pillar-day', 'star-center'];
 
 export function PrintReport() {
   const current = useAppraisal((s) => s.bundle);
@@ -57,6 +61,12 @@ function Report({ bundle }: { bundle: ChartBundle }) {
     return answer.ok ? answer.value : null;
   }, [pages.koyomi, input, schoolId]);
 
+  const derivations = useMemo(() => {
+    if (!pages.konkyo) return null;
+    const answers = APPENDIX_FIGURES.map((figure) => explainFigure(input, schoolId, figure, settings.labelOverrides));
+    return answers.flatMap((a) => (a.ok ? [a.value] : []));
+  }, [pages.konkyo, input, schoolId, settings.labelOverrides]);
+
   const ctx: ReportContext = {
     bundle,
     settings,
@@ -69,6 +79,7 @@ function Report({ bundle }: { bundle: ChartBundle }) {
     family,
     hundred,
     calendar,
+    derivations,
     ageLabel: ageLabelOf(settings.ageDisplayMode),
   };
 
@@ -89,6 +100,7 @@ function Report({ bundle }: { bundle: ChartBundle }) {
   if (pages.unsei) present.add('unsei');
   if (hundred) present.add('hyakunen');
   if (calendar) present.add('koyomi');
+  if (derivations && derivations.length > 0) present.add('konkyo');
   const numbered = numberLeaves(present);
 
   return (
@@ -123,6 +135,8 @@ function Report({ bundle }: { bundle: ChartBundle }) {
             return <HyakunenLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
           case 'koyomi':
             return <KoyomiLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
+          case 'konkyo':
+            return <DerivationLeaf key={id} ctx={ctx} line={line} mark={footerMark} />;
         }
       })}
     </>

@@ -1,4 +1,4 @@
-import type { ChartBundle, FamilyResult, HundredYearRow, ModuleView, MonthCalendar } from '../core/records';
+import type { ChartBundle, FamilyResult, FigureExplanation, HundredYearRow, ModuleView, MonthCalendar } from '../core/records';
 import type { CustomerRecord } from '../records/customer';
 import type { PersistedSettings } from '../records/settingsStore';
 import type { TermText } from '../screens/shared/useTermText';
@@ -16,5 +16,7 @@ export interface ReportContext {
   family: FamilyResult | null;
   hundred: HundredYearRow[] | null;
   calendar: MonthCalendar | null;
+  /** The appendix's derivations (three pillars and the centre star), or null when not printed. */
+  derivations: FigureExplanation[] | null;
   ageLabel: string;
 }

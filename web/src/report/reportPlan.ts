@@ -13,6 +13,7 @@ export const LEAVES = [
   { id: 'unsei', title: '運勢（大運・年運）' },
   { id: 'hyakunen', title: '100年運表' },
   { id: 'koyomi', title: '暦カレンダー' },
+  { id: 'konkyo', title: '算出の根拠' },
 ] as const;
 export type LeafId = (typeof LEAVES)[number]['id'];
 

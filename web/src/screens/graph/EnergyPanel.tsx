@@ -1,6 +1,7 @@
 import { branchGlyph, stemGlyph } from '../../core/core';
 import type { Meishiki } from '../../core/records';
 import { FigureBox } from '../shared/FigureBox';
+import { explainable, explainableClass } from '../shared/explainable';
 import { STEM_SOURCE_LABELS } from '../shared/chartLabels';
 import { ElementPie } from '../shared/diagrams/ElementPie';
 import { ELEMENTS, elementColor } from '../shared/diagrams/palette';
@@ -18,7 +19,9 @@ export function EnergyPanel({ meishiki }: { meishiki: Meishiki }) {
   return (
     <div>
       <dl className="grid grid-cols-1 gap-3 sm:grid-cols-3">
-        <FigureBox label="総エネルギー量" value={`${total}点`} note="6干×3支＝18点数の合計" />
+        <div {...explainable('suuriho')} className={`grid ${explainableClass}`}>
+          <FigureBox label="総エネルギー量" value={`${total}点`} note="6干×3支＝18点数の合計" />
+        </div>
         <FigureBox
           label="主成分（最大五行）"
           value={

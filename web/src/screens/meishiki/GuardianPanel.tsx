@@ -1,5 +1,6 @@
 import type { Shugoshin } from '../../core/records';
 import { presenceText, type Presence } from '../shared/chartLabels';
+import { explainable, explainableClass } from '../shared/explainable';
 
 const FRAMES = {
   gold: {
@@ -25,7 +26,11 @@ function GuardianChip({ record, tone }: { record: Presence; tone: keyof typeof F
 
 function GuardianBox({ title, glyph, record, tone }: { title: string; glyph: string; record: Presence; tone: keyof typeof FRAMES }) {
   return (
-    <div className={`flex flex-col items-center gap-2 rounded-xl p-4 ${FRAMES[tone].box}`} data-testid={`guardian-${title}`}>
+    <div
+      {...explainable('shugoshin')}
+      className={`flex flex-col items-center gap-2 rounded-xl p-4 ${FRAMES[tone].box} ${explainableClass}`}
+      data-testid={`guardian-${title}`}
+    >
       <p className="text-xs font-bold text-stone-600 dark:text-stone-300">{title}</p>
       <p className={`font-serif text-5xl font-bold ${FRAMES[tone].glyph}`}>{glyph}</p>
       <GuardianChip record={record} tone={tone} />
@@ -40,7 +45,11 @@ export function GuardianPanel({ shugoshin }: { shugoshin: Shugoshin }) {
     <div className="grid grid-cols-1 gap-3 sm:grid-cols-3">
       <GuardianBox title="第一守護神" glyph={shugoshin.primary} record={shugoshin.detail.primary} tone="gold" />
       <GuardianBox title="第二守護神" glyph={shugoshin.secondary} record={shugoshin.detail.secondary} tone="indigo" />
-      <div className="flex flex-col items-center gap-2 rounded-xl bg-stone-50 p-4 dark:bg-stone-900" data-testid="guardian-忌神">
+      <div
+        {...explainable('shugoshin')}
+        className={`flex flex-col items-center gap-2 rounded-xl bg-stone-50 p-4 dark:bg-stone-900 ${explainableClass}`}
+        data-testid="guardian-忌神"
+      >
         <p className="text-xs font-bold text-stone-600 dark:text-stone-300">忌神</p>
         <p className="flex gap-2 font-serif text-3xl font-bold text-stone-700 dark:text-stone-200">
           {shugoshin.imigami.map((g, i) => (

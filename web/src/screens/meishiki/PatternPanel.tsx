@@ -1,6 +1,7 @@
 import type { Kakukyoku } from '../../core/records';
 import { useTerms } from '../../records/terms';
 import { useTermText } from '../shared/useTermText';
+import { explainable, explainableClass } from '../shared/explainable';
 
 const STYLES = {
   kaku: {
@@ -24,7 +25,7 @@ export function PatternPanel({ patterns }: { patterns: Kakukyoku[] }) {
     <div className="flex flex-col gap-3">
       {patterns.map((p) => (
         <div key={p.id} className={`rounded-xl p-[2px] ${STYLES[p.type].frame}`} data-type={p.type}>
-          <div className="rounded-[10px] bg-white p-4 dark:bg-stone-950">
+          <div {...explainable(`kakukyoku-${p.id}`)} className={`rounded-[10px] bg-white p-4 dark:bg-stone-950 ${explainableClass}`}>
             <div className="flex items-center gap-2">
               <span className={`rounded px-2 py-0.5 text-xs font-bold ${STYLES[p.type].chip}`}>
                 {term(p.type === 'kaku' ? 'kakuho' : 'kyokuho')}

@@ -1,5 +1,6 @@
 import { branchGlyph, cycleTables, kanshiLabel, stemGlyph } from '../../core/core';
 import type { Meishiki } from '../../core/records';
+import { explainable, explainableClass } from '../shared/explainable';
 
 const stemInfo = (kan: number) => {
   const stem = cycleTables().stems[kan];
@@ -60,20 +61,24 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
             <tr>
               <th className="text-xs text-stone-500">天干</th>
               {COLUMNS.map((c) => (
-                <td key={c.key} className="py-2" data-testid={`stem-${c.key}`}>
-                  <div className="font-serif text-4xl">{stemGlyph(pillars[c.key].kan)}</div>
-                  <div className="text-xs text-stone-500">{stemInfo(pillars[c.key].kan)}</div>
+                <td key={c.key} className="py-2">
+                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass} data-testid={`stem-${c.key}`}>
+                    <div className="font-serif text-4xl">{stemGlyph(pillars[c.key].kan)}</div>
+                    <div className="text-xs text-stone-500">{stemInfo(pillars[c.key].kan)}</div>
+                  </div>
                 </td>
               ))}
             </tr>
             <tr>
               <th className="text-xs text-stone-500">地支</th>
               {COLUMNS.map((c) => (
-                <td key={c.key} className="py-2" data-testid={`branch-${c.key}`}>
-                  <div className={`font-serif text-4xl ${voidBadge(c.key) ? 'text-rose-600' : ''}`}>
-                    {branchGlyph(pillars[c.key].shi)}
+                <td key={c.key} className="py-2">
+                  <div {...explainable(`pillar-${c.key}`)} className={explainableClass} data-testid={`branch-${c.key}`}>
+                    <div className={`font-serif text-4xl ${voidBadge(c.key) ? 'text-rose-600' : ''}`}>
+                      {branchGlyph(pillars[c.key].shi)}
+                    </div>
+                    <div className="text-xs text-stone-500">{branchElement(pillars[c.key].shi)}</div>
                   </div>
-                  <div className="text-xs text-stone-500">{branchElement(pillars[c.key].shi)}</div>
                 </td>
               ))}
             </tr>
@@ -84,8 +89,10 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
               </th>
               {COLUMNS.map((c) => (
                 <td key={c.key} className="py-2">
-                  <div className="font-serif text-xl text-indigo-600 dark:text-indigo-300">{stemGlyph(zokan[c.key])}</div>
-                  <div className="text-xs text-stone-500">{(lists?.[c.key] ?? []).map(stemGlyph).join('・')}</div>
+                  <div {...explainable(`zokan-${c.key}`)} className={explainableClass}>
+                    <div className="font-serif text-xl text-indigo-600 dark:text-indigo-300">{stemGlyph(zokan[c.key])}</div>
+                    <div className="text-xs text-stone-500">{(lists?.[c.key] ?? []).map(stemGlyph).join('・')}</div>
+                  </div>
                 </td>
               ))}
             </tr>
@@ -93,13 +100,14 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
         </table>
       </div>
       <dl className="mt-4 grid grid-cols-2 gap-3 text-sm lg:grid-cols-4">
-        <Figure label="天中殺" value={`${voids.group}天中殺`} />
-        <Figure label="宿命天中殺" value={destiny || 'なし'} />
+        <Figure label="天中殺" value={`${voids.group}天中殺`} figure="tenchusatsu" />
+        <Figure label="宿命天中殺" value={destiny || 'なし'} figure="tenchusatsu" />
         <Figure
           label="適用節"
           value={`${meishiki.koyomi.governingSekki.name}（${meishiki.koyomi.daysFromSetsuiri}日目）`}
+          figure="zokan-month"
         />
-        <Figure label="節年" value={`${meishiki.koyomi.setsunen}年・${kanshiLabel(year)}年生まれ`} />
+        <Figure label="節年" value={`${meishiki.koyomi.setsunen}年・${kanshiLabel(year)}年生まれ`} figure="pillar-year" />
       </dl>
       {(meishiki.warnings ?? []).map((w) => (
         <p key={w} className="mt-3 rounded-lg bg-amber-50 px-3 py-2 text-sm text-amber-800 dark:bg-amber-950 dark:text-amber-200">
@@ -110,9 +118,9 @@ export function PillarPanel({ meishiki }: { meishiki: Meishiki }) {
   );
 }
 
-function Figure({ label, value }: { label: string; value: string }) {
+function Figure({ label, value, figure }: { label: string; value: string; figure: string }) {
   return (
-    <div className="rounded-lg bg-stone-50 px-3 py-2 dark:bg-stone-900">
+    <div {...explainable(figure)} className={`bg-stone-50 px-3 py-2 dark:bg-stone-900 ${explainableClass}`}>
       <dt className="text-xs text-stone-500">{label}</dt>
       <dd className="font-serif" data-testid={`figure-${label}`}>
         {value}

@@ -1,5 +1,6 @@
 import type { Yosen } from '../../core/records';
 import { useTerms } from '../../records/terms';
+import { explainable, explainableClass } from '../shared/explainable';
 import { STAR_GRID, cellCaption, type StarCellStyle } from '../shared/starGridCells';
 
 const CELL_CLASSES: Record<StarCellStyle, string> = {
@@ -20,12 +21,14 @@ export function StarGrid({ yosen }: { yosen: Yosen }) {
             cell === null ? (
               <div role="cell" key={c} />
             ) : (
-              <div role="cell" key={c} className={`rounded-xl px-2 py-3 text-center ${CELL_CLASSES[cell.style]}`} data-style={cell.style}>
-                <div className={`text-[11px] ${cell.style === 'center' ? 'text-indigo-100' : 'text-stone-500 dark:text-stone-400'}`}>
-                  {cellCaption(cell, term)}
-                </div>
-                <div className="mt-1 font-serif text-lg font-bold" data-testid={`star-${cell.position}`}>
-                  {star(cell.star(yosen))}
+              <div role="cell" key={c} className={`rounded-xl text-center ${CELL_CLASSES[cell.style]}`} data-style={cell.style}>
+                <div {...explainable(cell.figure)} className={`h-full px-2 py-3 ${explainableClass} rounded-xl`}>
+                  <div className={`text-[11px] ${cell.style === 'center' ? 'text-indigo-100' : 'text-stone-500 dark:text-stone-400'}`}>
+                    {cellCaption(cell, term)}
+                  </div>
+                  <div className="mt-1 font-serif text-lg font-bold" data-testid={`star-${cell.position}`}>
+                    {star(cell.star(yosen))}
+                  </div>
                 </div>
               </div>
             ),

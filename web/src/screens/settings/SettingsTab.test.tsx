@@ -157,11 +157,11 @@ describe('print card', () => {
     expect([fixed.checked, fixed.disabled]).toEqual([true, true]);
     const checked = () =>
       (screen.getAllByRole('checkbox') as HTMLInputElement[]).slice(1).map((c) => c.checked);
-    expect(checked()).toEqual([true, true, false, false, false, true, true, true, true, true, true]);
+    expect(checked()).toEqual([true, true, false, false, false, false, true, true, true, true, true, true]);
     fireEvent.click(screen.getByRole('checkbox', { name: /100年運表/ }));
     fireEvent.click(screen.getByRole('checkbox', { name: '宿命の天中殺' }));
     expect(settingsStore.getState().printPages.hyakunen).toBe(true);
     expect(settingsStore.getState().printSections.tenchusatsu).toBe(false);
-    expect(checked()).toEqual([true, true, false, true, false, true, true, true, true, true, false]);
+    expect(checked()).toEqual([true, true, false, true, false, false, true, true, true, true, true, false]);
   });
 });

@@ -20,6 +20,7 @@ import type { ChartBundle } from '../../core/records';
 import { calendarRange } from '../../core/core';
 import { PrintReport } from '../../report/PrintReport';
 import { printReport } from '../../report/printAction';
+import { DerivationPanel } from '../derivation/DerivationPanel';
 
 /** The whole working surface: header, input, register, tabs and the chosen tab. */
 export function AppraisalScreen() {
@@ -65,6 +66,7 @@ export function AppraisalScreen() {
           </footer>
         </div>
         {firstFrameShown && <PrivateMemo />}
+        <DerivationPanel />
       </div>
       {firstFrameShown && <PrintReport />}
     </>

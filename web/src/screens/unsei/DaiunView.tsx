@@ -4,6 +4,7 @@ import { KAKE_FLAG_BADGES, KAKE_LABELS } from './fortuneTexts';
 import { cell, FortuneTable, RowTail, voidRow } from './FortuneTable';
 import type { FortuneViewProps } from './viewProps';
 import { directionText } from '../shared/chartLabels';
+import { explainable, explainableClass } from '../shared/explainable';
 
 const COLUMNS = ['年齢', '干支', '十大主星', '十二大従星', '天中殺', '位相法（対命式）'];
 
@@ -14,8 +15,12 @@ export function DaiunView({ bundle }: FortuneViewProps) {
   return (
     <div className="space-y-3">
       <p data-testid="daiun-summary" className="flex flex-wrap gap-x-4 gap-y-1 text-sm">
-        <span>順逆:{directionText(daiun.direction)}</span>
-        <span>立運:{daiun.ritsuun}歳</span>
+        <span {...explainable('daiun-direction')} className={`px-1 ${explainableClass}`}>
+          順逆:{directionText(daiun.direction)}
+        </span>
+        <span {...explainable('daiun-ritsuun')} className={`px-1 ${explainableClass}`}>
+          立運:{daiun.ritsuun}歳
+        </span>
         <span>
           初旬前（0–{daiun.ritsuun - 1}歳）:{kanshiLabel(daiun.preRitsuun.kanshi)}（月柱）
         </span>
@@ -32,10 +37,10 @@ export function DaiunView({ bundle }: FortuneViewProps) {
       )}
       <div className="overflow-x-auto">
         <FortuneTable columns={COLUMNS}>
-          {daiun.periods.map((p) => (
+          {daiun.periods.map((p, i) => (
             <tr key={p.startAge} className={p.isTenchusatsu ? voidRow : ''}>
               <td className={cell}>{`${p.startAge}〜${p.startAge + 9}歳`}</td>
-              <RowTail row={p} voidLabel="大運天中殺" />
+              <RowTail row={p} voidLabel="大運天中殺" figure={`daiun-${i + 1}`} />
             </tr>
           ))}
         </FortuneTable>

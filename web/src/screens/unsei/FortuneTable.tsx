@@ -5,6 +5,7 @@ import { kanshiLabel } from '../../core/core';
 import type { FortuneRow } from '../../core/records';
 import { useTerms } from '../../records/terms';
 import { Chip, InteractionChips } from './chips';
+import { explainable, explainableClass } from '../shared/explainable';
 
 export const cell = 'border-b border-stone-100 px-2 py-1.5 align-middle dark:border-stone-800';
 export const voidRow = 'bg-rose-50 dark:bg-rose-950/40';
@@ -44,12 +45,33 @@ export function YearCell({ year, current }: { year: number; current: boolean }) 
   );
 }
 
-/** Kanshi, the two stars by display name, the void mark (or `notVoid`) and the interaction chips. */
-export function RowTail({ row, voidLabel, notVoid = '—' }: { row: FortuneRow; voidLabel: string; notVoid?: string }) {
+/**
+ * Kanshi, the two stars by display name, the void mark (or `notVoid`) and the
+ * interaction chips; the kanshi opens the derivation of `figure` when given.
+ */
+export function RowTail({
+  row,
+  voidLabel,
+  notVoid = '—',
+  figure,
+}: {
+  row: FortuneRow;
+  voidLabel: string;
+  notVoid?: string;
+  figure?: string;
+}) {
   const { star } = useTerms();
   return (
     <>
-      <td className={`${cell} font-serif text-base`}>{kanshiLabel(row.kanshi)}</td>
+      <td className={`${cell} font-serif text-base`}>
+        {figure === undefined ? (
+          kanshiLabel(row.kanshi)
+        ) : (
+          <span {...explainable(figure)} className={`px-1 ${explainableClass}`}>
+            {kanshiLabel(row.kanshi)}
+          </span>
+        )}
+      </td>
       <td className={cell}>{star(row.shusei)}</td>
       <td className={cell}>{star(row.jusei)}</td>
       <td className={cell}>{row.isTenchusatsu ? <Chip tone="rose">{voidLabel}</Chip> : notVoid}</td>

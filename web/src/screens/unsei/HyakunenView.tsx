@@ -68,7 +68,7 @@ export function HyakunenView({ bundle, today, ageMode }: FortuneViewProps) {
                 </td>
                 <YearCell year={r.at.year} current={current} />
                 <td className={cell}>{shownAge(r.at.year, meishiki, ageMode)}歳</td>
-                <RowTail row={r} voidLabel="天中殺" notVoid="" />
+                <RowTail row={r} voidLabel="天中殺" notVoid="" figure={`nenun-${r.at.year}`} />
               </tr>
             );
           })}

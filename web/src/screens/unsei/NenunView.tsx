@@ -16,7 +16,7 @@ export function NenunView({ bundle, today, ageMode }: FortuneViewProps) {
             <tr key={r.at.year} className={current ? currentRow : r.isTenchusatsu ? voidRow : ''}>
               <YearCell year={r.at.year} current={current} />
               <td className={cell}>{shownAge(r.at.year, bundle.meishiki, ageMode)}歳</td>
-              <RowTail row={r} voidLabel="年運天中殺" />
+              <RowTail row={r} voidLabel="年運天中殺" figure={`nenun-${r.at.year}`} />
             </tr>
           );
         })}
