@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "api/answer.hpp"
+#include "api/followup.hpp"
+#include "api/group.hpp"
 #include "api/request.hpp"
 #include "api/tags.hpp"
 #include "engine/calendar.hpp"
@@ -16,16 +18,6 @@ namespace hoshido::api {
 namespace {
 
 constexpr int kMaxRows = 1000;
-
-engine::PillarValues<engine::Kanshi> pillarsOf(const Json& person, const engine::SchoolPreset& school) {
-  const Json& pillars = member(person, "pillars");
-  if (pillars.is_object()) {
-    const auto y = integerMember(pillars, "year"), m = integerMember(pillars, "month"), d = integerMember(pillars, "day");
-    if (!y || !m || !d) throw EngineError("命式の柱が不正です");
-    return {engine::kanshiOf(*y), engine::kanshiOf(*m), engine::kanshiOf(*d)};
-  }
-  return meishikiOf(person, school).insen.pillars;
-}
 
 template <auto Typed>
 std::string answerOf(const Json& request) {
@@ -197,6 +189,7 @@ const std::vector<Call>& calls() {
       {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
       {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
       {"schoolTags", answerOf<schoolTags>},
+      {"followup", answerOf<followup>},               {"groupCompatibility", answerOf<groupCompatibility>},
   };
   return table;
 }

@@ -171,7 +171,8 @@ struct Call {
 // Every call taking a request object, by the page's names: chartBundle,
 // diagnosisModules, compatibility, monthCalendar, fortuneRows,
 // hundredYearRows, family, pieSlices, dayPillar, schoolComparison,
-// termCandidates, summerTime, schoolTags (api/tags.hpp).
+// termCandidates, summerTime, schoolTags (api/tags.hpp), followup
+// (api/followup.hpp), groupCompatibility (api/group.hpp).
 const std::vector<Call>& calls();
 const Call* findCall(std::string_view name);
 

@@ -48,6 +48,8 @@ constexpr char kSchoolComparison[] = "schoolComparison";
 constexpr char kTermCandidates[] = "termCandidates";
 constexpr char kSummerTime[] = "summerTime";
 constexpr char kSchoolTags[] = "schoolTags";
+constexpr char kFollowup[] = "followup";
+constexpr char kGroupCompatibility[] = "groupCompatibility";
 
 }  // namespace
 
@@ -77,6 +79,8 @@ EMSCRIPTEN_BINDINGS(hoshido_core) {
   emscripten::function("termCandidates", &call<kTermCandidates>);
   emscripten::function("summerTime", &call<kSummerTime>);
   emscripten::function("schoolTags", &call<kSchoolTags>);
+  emscripten::function("followup", &call<kFollowup>);
+  emscripten::function("groupCompatibility", &call<kGroupCompatibility>);
   emscripten::function("ageDisplayModes", &api::ageDisplayModesJson);
   emscripten::function("ageOf", &ageOf);
 }

@@ -26,6 +26,7 @@ import type {
   TextVocabulary,
   ToneId,
 } from './records';
+import type { FollowupAnswer, FollowupRequest, GroupAnswer, GroupPerson } from './practiceRecords';
 
 export type {
   ChartDifference,
@@ -104,6 +105,10 @@ export interface CoreCalls {
   summerTime: { request: ChartRequest; answer: { summerTime: SummerTime | null } };
   /** The register's tags of each input under every school, in registry order. */
   schoolTags: { request: { inputs: ChartInput[] }; answer: { tags: Record<string, SchoolTagsAnswer>[] } };
+  /** The register's turning points in a window of months. */
+  followup: { request: FollowupRequest; answer: FollowupAnswer };
+  /** The compatibility matrix of 3–12 people. */
+  groupCompatibility: { request: { people: GroupPerson[]; schoolId?: string }; answer: GroupAnswer };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;

@@ -8,6 +8,8 @@ import { useAppraisal } from '../shell/appraisalStore';
 import { byRegistration, filterInOrder, sortTable, type TableSort } from './customerFilter';
 import { CustomerTable } from './CustomerTable';
 import { inputClass, StemSelect } from './FilterControls';
+import { FollowupView } from './followup/FollowupView';
+import { MeiboViewSwitch, type MeiboView } from './MeiboViewSwitch';
 import { RegisterExchange } from './RegisterExchange';
 
 export function MeiboTab() {
@@ -20,6 +22,7 @@ export function MeiboTab() {
   const [nikkan, setNikkan] = useState('');
   const [onlyKakuryoku, setOnlyKakuryoku] = useState(false);
   const [sort, setSort] = useState<TableSort>({ key: 'createdAt', dir: 'desc' });
+  const [view, setView] = useState<MeiboView>('table');
   // The field shows each keystroke at once; the rows follow as soon as they are filtered.
   const shownQuery = useDeferredValue(query);
 
@@ -33,8 +36,12 @@ export function MeiboTab() {
   );
   const schoolLabel = schools().find((s) => s.id === schoolId)?.label ?? schoolId;
 
+  const switcher = <MeiboViewSwitch view={view} onChange={setView} />;
+  if (view === 'followup') return <>{switcher}<FollowupView /></>;
+
   return (
     <>
+      {switcher}
       <Card heading="顧客名簿（一覧表）">
         <RegisterExchange>
           {(buttons, messages) => (
