@@ -88,8 +88,9 @@ TEST(Followup, ChartEventsFollowTheFortuneRowsOfRandomClientsAndWindows) {
     std::vector<std::string> expected;
     // Luck periods: the hundred-year rows that open one, in the birth month.
     const Json bundle = ask("chartBundle", chart)["bundle"];
-    for (const Json& row : ask("hundredYearRows", chart)["rows"]) {
-      if (!row["opensPeriod"].get<bool>() || row["periodIndex"].get<int>() < 0) continue;
+    const Json hundred = ask("hundredYearRows", chart);
+    for (const Json& row : hundred["rows"]) {
+      if (!row["opensPeriod"].get<bool>() || row["periodIndex"].is_null()) continue;  // 初旬前
       const int year = row["row"]["at"]["year"];
       if (!inWindow(year, bm)) continue;
       const Json& period = bundle["daiun"]["periods"][row["periodIndex"].get<std::size_t>()];
@@ -112,7 +113,9 @@ TEST(Followup, ChartEventsFollowTheFortuneRowsOfRandomClientsAndWindows) {
     Json monthsRequest = chart;
     monthsRequest["from"] = {{"year", fy}, {"month", fm}};
     monthsRequest["count"] = months;
-    for (const Json& row : ask("fortuneRows", monthsRequest)["rows"]) {
+    const Json monthRows = ask("fortuneRows", monthsRequest);
+    ASSERT_TRUE(monthRows.contains("rows")) << monthsRequest.dump() << " → " << monthRows.dump();
+    for (const Json& row : monthRows["rows"]) {
       if (row["isTenchusatsu"].get<bool>()) {
         expected.push_back("tenchusatsuMonth|" + monthText(row["at"]["year"], row["at"]["month"]) + "|" +
                            labelOf(row["kanshi"]));
