@@ -37,7 +37,11 @@ async function mark(tag, wanted, id) {
 }
 async function screenshot(name) {
   if (!shots) return;
-  writeFileSync(join(shots, `${name}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
+  try {
+    writeFileSync(join(shots, `${name}.png`), Buffer.from(await desktop.screenshot(), 'base64'));
+  } catch (err) {
+    console.warn(`no screenshot ${name}: ${err.message}`);
+  }
 }
 async function inBothThemes(input, name) {
   for (const theme of ['dark', 'light']) {
@@ -68,9 +72,7 @@ test('the turning-point list shows the CLI rows and opens a client; the group ma
   await desktop.waitFor(`return document.querySelector('tr[data-followup-client]')`);
 
   // The same rows as the CLI's for these clients, from this month for 12 months.
-  const today = await desktop.execute(
-    `return new Intl.DateTimeFormat('en-CA', { timeZone: 'Asia/Tokyo' }).format(new Date());`,
-  );
+  const today = new Intl.DateTimeFormat('en-CA', { timeZone: 'Asia/Tokyo' }).format(new Date()); // YYYY-MM-DD
   const records = join(dataRoot, 'clients.jsonl');
   writeFileSync(records, CLIENTS.map((c) => JSON.stringify(c)).join('\n'));
   const cli = JSON.parse(
