@@ -43,13 +43,14 @@ async function screenshot(name) {
     console.warn(`no screenshot ${name}: ${err.message}`);
   }
 }
-async function inBothThemes(input, name) {
+async function inBothThemes(input, name, selector) {
   for (const theme of ['dark', 'light']) {
     const current = await desktop.execute(`return document.documentElement.classList.contains('dark') ? 'dark' : 'light';`);
     if (current !== theme) {
       await input.click(`header button[aria-label="${theme === 'dark' ? 'ダークモードに切り替え' : 'ライトモードに切り替え'}"]`);
     }
     await desktop.waitFor(`return document.documentElement.classList.contains('dark') === ${theme === 'dark'};`);
+    await desktop.execute(`document.querySelector(arguments[0]).scrollIntoView({ block: 'start' });`, [selector]);
     await screenshot(`${name}-${theme}`);
   }
 }
@@ -91,7 +92,7 @@ test('the turning-point list shows the CLI rows and opens a client; the group ma
        .map((tr) => tr.dataset.followupClient + '|' + tr.children[3].firstChild.textContent);`,
   );
   assert.deepEqual(shown, cli.rows.slice(0, 8).map((r) => `${r.clientId}|${r.text}`));
-  await inBothThemes(input, 'followup');
+  await inBothThemes(input, 'followup', '[data-testid="followup-view"]');
 
   // A kind filter hides its rows.
   const birthdays = cli.rows.filter((r) => r.kind === 'birthday').length;
@@ -124,7 +125,7 @@ test('the turning-point list shows the CLI rows and opens a client; the group ma
   await desktop.waitFor(`return document.querySelector('[data-testid="group-matrix"]')`);
   assert.equal(await desktop.execute(`return document.querySelectorAll('[data-testid="group-matrix"] td button').length;`), 6);
   await desktop.execute(`document.querySelector('[data-testid="group-matrix"]').scrollIntoView({ block: 'center' });`);
-  await inBothThemes(input, 'group');
+  await inBothThemes(input, 'group', '[data-testid="group-aisho"]');
 
   await input.click('button[aria-label="Aoki Ken × Doi Mao"]');
   await desktop.waitFor(`return document.querySelector('#aisho-year')?.value === '1985';`);
