@@ -5,6 +5,8 @@
 
 #include "api/answer.hpp"
 #include "api/explain.hpp"
+#include "api/followup.hpp"
+#include "api/group.hpp"
 #include "api/request.hpp"
 #include "api/tags.hpp"
 #include "engine/calendar.hpp"
@@ -18,16 +20,6 @@ namespace hoshido::api {
 namespace {
 
 constexpr int kMaxRows = 1000;
-
-engine::PillarValues<engine::Kanshi> pillarsOf(const Json& person, const engine::SchoolPreset& school) {
-  const Json& pillars = member(person, "pillars");
-  if (pillars.is_object()) {
-    const auto y = integerMember(pillars, "year"), m = integerMember(pillars, "month"), d = integerMember(pillars, "day");
-    if (!y || !m || !d) throw EngineError("命式の柱が不正です");
-    return {engine::kanshiOf(*y), engine::kanshiOf(*m), engine::kanshiOf(*d)};
-  }
-  return meishikiOf(person, school).insen.pillars;
-}
 
 template <auto Typed>
 std::string answerOf(const Json& request) {
@@ -200,6 +192,7 @@ constexpr std::array<Call, kCallCount> kCalls = {{
     {"dayPillar", answerOf<dayPillar>},             {"schoolComparison", answerOf<schoolComparison>},
     {"termCandidates", answerOf<termCandidates>},   {"summerTime", answerOf<summerTime>},
     {"schoolTags", answerOf<schoolTags>},         {"explainFigure", answerOf<explainFigure>},
+    {"followup", answerOf<followup>},               {"groupCompatibility", answerOf<groupCompatibility>},
 }};
 
 // Every entry filled in (a short list leaves empty ones), each name once.

@@ -173,10 +173,11 @@ struct Call {
 // Every call taking a request object, by the page's names: chartBundle,
 // diagnosisModules, compatibility, monthCalendar, fortuneRows,
 // hundredYearRows, family, pieSlices, dayPillar, schoolComparison,
-// termCandidates, summerTime, schoolTags (api/tags.hpp). The one list of
+// termCandidates, summerTime, schoolTags (api/tags.hpp), explainFigure (api/explain.hpp), followup
+// (api/followup.hpp), groupCompatibility (api/group.hpp). The one list of
 // them: the WebAssembly module binds each under its name, and the page's
 // typed map of calls is checked against it.
-inline constexpr std::size_t kCallCount = 14;
+inline constexpr std::size_t kCallCount = 16;
 std::span<const Call, kCallCount> calls();
 const Call* findCall(std::string_view name);
 

@@ -82,6 +82,16 @@ engine::Meishiki meishikiOf(const Json& request, const engine::SchoolPreset& sch
   return engine::computeMeishiki(input, school, engine::calendarIndex());
 }
 
+engine::PillarValues<engine::Kanshi> pillarsOf(const Json& person, const engine::SchoolPreset& school) {
+  const Json& pillars = member(person, "pillars");
+  if (pillars.is_object()) {
+    const auto y = integerMember(pillars, "year"), m = integerMember(pillars, "month"), d = integerMember(pillars, "day");
+    if (!y || !m || !d) throw EngineError("命式の柱が不正です");
+    return {engine::kanshiOf(*y), engine::kanshiOf(*m), engine::kanshiOf(*d)};
+  }
+  return meishikiOf(person, school).insen.pillars;
+}
+
 engine::ChartBundleResult chartBundleOf(const Json& request, const engine::InterpretationComposer& composer) {
   engine::ChartInput input;
   std::string_view schoolId;

@@ -49,6 +49,10 @@ const engine::SchoolPreset& schoolOf(const Json& request);
 // school: the date fields, the date's range, then the calendar range.
 engine::Meishiki meishikiOf(const Json& request, const engine::SchoolPreset& school);
 
+// A person of a compatibility request: {"input": ChartInput} (its chart under
+// the school) or {"pillars": {"year", "month", "day"}: kanshi index}.
+engine::PillarValues<engine::Kanshi> pillarsOf(const Json& person, const engine::SchoolPreset& school);
+
 // The chart bundle of {"input", "schoolId", "textOverrides"?, "tone"?, "today"?},
 // its annual rows from today's year − 1; the order of checks: the school, the
 // date fields, then the rest.

@@ -44,6 +44,8 @@ extern const Command kFamilyCommand;
 extern const Command kSchoolsCommand;
 extern const Command kTagsCommand;
 extern const Command kExplainCommand;
+extern const Command kFollowupCommand;
+extern const Command kGroupCommand;
 
 // Every command, in the order of the usage text.
 const std::vector<const Command*>& commands();

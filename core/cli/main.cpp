@@ -17,7 +17,7 @@ namespace hoshido::cli {
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {&kAishoCommand,   &kCalendarCommand, &kChartCommand, &kDayCommand,      &kExplainCommand,
                                                     &kFamilyCommand,  &kFortuneCommand,  &kModulesCommand, &kSchoolsCommand,
-                                                    &kTagsCommand};
+                                                    &kTagsCommand,    &kFollowupCommand, &kGroupCommand};
   return table;
 }
 

@@ -27,6 +27,7 @@ import type {
   TextVocabulary,
   ToneId,
 } from './records';
+import type { FollowupAnswer, FollowupRequest, GroupAnswer, GroupPerson } from './practiceRecords';
 
 export type {
   ChartDifference,
@@ -114,6 +115,10 @@ export interface CoreCalls {
     request: ChartRequest & { figure: string; labelOverrides?: Record<string, string> };
     answer: FigureExplanation;
   };
+  /** The register's turning points in a window of months. */
+  followup: { request: FollowupRequest; answer: FollowupAnswer };
+  /** The compatibility matrix of 3–12 people. */
+  groupCompatibility: { request: { people: GroupPerson[]; schoolId?: string }; answer: GroupAnswer };
   resolvePassage: { request: { id: string; overrides?: TextOverrides; tone?: ToneId }; answer: string[] };
 }
 export type CoreCall = keyof CoreCalls;

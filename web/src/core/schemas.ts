@@ -621,6 +621,46 @@ export const figureExplanationSchema = z.strictObject({
   schools: z.array(z.strictObject({ schoolId: text, schoolLabel: text, rule: text, value: text })),
 });
 
+// The register's turning points of a window, and a group's compatibility matrix.
+const followupKindSchema = z.enum([
+  'daiun', 'tenchusatsuYear', 'tenchusatsuMonth', 'clash', 'birthday', 'noConsultation', 'appointment',
+]);
+export const followupSchema = z.strictObject({
+  kinds: z.array(z.strictObject({ id: followupKindSchema, label: text })),
+  rows: z.array(
+    z.strictObject({
+      clientId: text,
+      name: text,
+      kind: followupKindSchema,
+      date: z.string().regex(/^\d{4}-\d{2}(-\d{2})?$/),
+      text,
+      kanshi: text.nullable(),
+      age: int.nullable(),
+      overdue: z.boolean(),
+    }),
+  ),
+  skipped: z.array(z.strictObject({ clientId: text, name: text, error: text })),
+});
+export const groupCompatibilitySchema = z.strictObject({
+  cells: z.array(
+    z.array(
+      z
+        .strictObject({
+          overlapRatio: z.number().min(0).max(1),
+          relationshipType: z.enum(['none', 'focused', 'balanced', 'spread']),
+          nikkanType: z.enum(['kangou', 'hiwa', 'shoushou', 'soukoku']),
+          nikkanLabel: text,
+          strongest: z
+            .strictObject({ name: text, type: z.enum(['gohou', 'sanpou']), combination: text, isHoushoukyu: z.boolean() })
+            .nullable(),
+          matchCount: int.min(0),
+        })
+        .nullable(),
+    ),
+  ),
+  extremes: z.array(z.strictObject({ largest: int.min(0), smallest: int.min(0) })),
+});
+
 // ---- Every binding's answer ---------------------------------------------------------------
 
 /** The schema of each binding's successful answer. */
@@ -648,6 +688,8 @@ export const coreRecordSchemas: Record<CoreBinding, z.ZodType> = {
   summerTime: z.strictObject({ summerTime: summerTimeSchema.nullable() }),
   schoolTags: schoolTagsResultSchema,
   explainFigure: figureExplanationSchema,
+  followup: followupSchema,
+  groupCompatibility: groupCompatibilitySchema,
   ageDisplayModes: ageDisplayModesSchema,
   coreTables: coreTablesSchema,
 };

@@ -75,14 +75,20 @@ function csvValues(r: CustomerRecord): Record<CsvField, string> {
   };
 }
 
+/** CSV text of rows of cells: quoted where needed, CR LF between records, no final break. */
+export function csvText(rows: readonly (readonly string[])[]): string {
+  return rows.map((cells) => cells.map(quoted).join(',')).join('\r\n');
+}
+
 /** The CSV text of the records (without the byte-order mark, which saving adds). */
 export function writeCustomerCsv(records: readonly CustomerRecord[]): string {
-  const lines = [CSV_COLUMNS.map((c) => quoted(c.headers[0]!)).join(',')];
-  for (const r of records) {
-    const values = csvValues(r);
-    lines.push(CSV_COLUMNS.map((c) => quoted(values[c.field])).join(','));
-  }
-  return lines.join('\r\n');
+  return csvText([
+    CSV_COLUMNS.map((c) => c.headers[0]!),
+    ...records.map((r) => {
+      const values = csvValues(r);
+      return CSV_COLUMNS.map((c) => values[c.field]);
+    }),
+  ]);
 }
 
 // ---- Reading --------------------------------------------------------------------------

@@ -22,6 +22,7 @@ import { AISHO_LAYOUTS, RELATIONSHIP_TYPE_NAMES, layoutOf, type AishoLayout } fr
 import { PartnerForm } from './PartnerForm';
 import { printAishoReport, takeKeptPrintout } from './printAisho';
 import { TextBlock } from './TextBlock';
+import { GroupAishoView } from './group/GroupAishoView';
 
 /** The appraised person against a partner: boards, day stems, branch interactions and their texts. */
 export function AishoTab({ bundle }: ChartTabProps) {
@@ -88,6 +89,7 @@ export function AishoTab({ bundle }: ChartTabProps) {
         )}
       </Card>
       <AishoCorners />
+      <GroupAishoView />
     </>
   );
 }

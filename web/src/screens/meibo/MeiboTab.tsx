@@ -10,6 +10,8 @@ import { CustomerTable } from './CustomerTable';
 import { inputClass, StemSelect } from './FilterControls';
 import { CustomerExchange } from './CustomerExchange';
 import { TrashPanel } from './TrashPanel';
+import { FollowupView } from './followup/FollowupView';
+import { MeiboViewSwitch, type MeiboView } from './MeiboViewSwitch';
 
 export function MeiboTab() {
   const records = useMeibo((s) => s.records);
@@ -21,6 +23,7 @@ export function MeiboTab() {
   const [nikkan, setNikkan] = useState('');
   const [onlyKakuryoku, setOnlyKakuryoku] = useState(false);
   const [sort, setSort] = useState<TableSort>({ key: 'createdAt', dir: 'desc' });
+  const [view, setView] = useState<MeiboView>('table');
   // The field shows each keystroke at once; the rows follow as soon as they are filtered.
   const shownQuery = useDeferredValue(query);
 
@@ -34,8 +37,12 @@ export function MeiboTab() {
   );
   const schoolLabel = schools().find((s) => s.id === schoolId)?.label ?? schoolId;
 
+  const switcher = <MeiboViewSwitch view={view} onChange={setView} />;
+  if (view === 'followup') return <>{switcher}<FollowupView /></>;
+
   return (
     <>
+      {switcher}
       <Card heading="顧客名簿（一覧表）">
         <CustomerExchange>
           {(buttons, messages) => (
