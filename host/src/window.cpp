@@ -14,6 +14,7 @@
 #include "config.hpp"
 #include "first_paint_probe.hpp"
 #include "input_order.hpp"
+#include "popup_theme.hpp"
 #include "remote_block.hpp"
 #include "window_placement.hpp"
 
@@ -210,6 +211,7 @@ WebKitUserContentManager* userContent(App* app) {
                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, ownPages, nullptr);
   webkit_user_content_manager_add_script(content, inputOrder);
   webkit_user_script_unref(inputOrder);
+  followPageTheme(content);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "hoshido", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::hoshido", G_CALLBACK(onScriptMessage), app);
 

@@ -107,6 +107,27 @@ export async function realInput(desktop) {
         process.stderr.write(`realInput: the click meant for ${selector} landed ${miss} (aimed at ${at}); aiming again\n`);
       }
     },
+    /**
+     * The window spot of an element's middle, for presses made later without
+     * asking the page again (a busy page answers only once it has caught up).
+     */
+    async spot(selector) {
+      const { at } = await aim(selector);
+      await desktop.execute(`document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));`);
+      return [at[0] + offset[0], at[1] + offset[1]];
+    },
+    /** A press held down for `holdMs` at a window spot, as a hand makes it; waits for nothing. */
+    async pressAt([x, y], holdMs = 80) {
+      xdotool('mousemove', '--window', windowId, String(x), String(y));
+      await sleep(20);
+      xdotool('mousedown', '1');
+      await sleep(holdMs);
+      xdotool('mouseup', '1');
+    },
+    /** Types text with `delayMs` between keys; waits for nothing. */
+    typeAtPace(text, delayMs) {
+      xdotool('type', '--delay', String(delayMs), text);
+    },
     /** Types text as key presses into whatever has the keyboard focus. */
     async type(text) {
       xdotool('type', '--delay', '30', text);
