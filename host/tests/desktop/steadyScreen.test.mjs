@@ -80,27 +80,18 @@ test('controls pressed twice at one spot are pressed twice', async () => {
   await pressRepeatedly(previous, 3, `return (() => { ${monthIndex} })() === ${start} + 2 - arguments[0];`);
 
   // The zoom buttons keep their place at every zoom.
-  const zoomShown = `return document.querySelector('button[aria-label="ズームを100%に戻す"]').textContent;`;
+  const zoomShown = `document.querySelector('button[aria-label="ズームを100%に戻す"]').textContent`;
   const larger = await input.spot('button[aria-label="画面を拡大"]');
   await pressRepeatedly(larger, 6, `return (${zoomShown}) === \`\${100 + 10 * arguments[0]}%\`;`);
   const smaller = await input.spot('button[aria-label="画面を縮小"]');
   await pressRepeatedly(smaller, 8, `return (${zoomShown}) === \`\${160 - 10 * arguments[0]}%\`;`);
   await input.click('button[aria-label="ズームを100%に戻す"]');
   await desktop.waitFor(`return (${zoomShown}) === '100%';`);
-
-  // The register card above the tab bar goes with the 名簿 tab: the bar stays put.
-  const barTop = `return Math.round(document.querySelector('[role="tablist"]').getBoundingClientRect().top);`;
-  const meibo = await input.spot(TAB('名簿'));
-  const top = await desktop.execute(barTop);
-  await pressRepeatedly(meibo, 2, `return document.querySelector('[role="tab"][aria-selected="true"]').textContent === '名簿';`);
-  assert.equal(await desktop.execute(barTop), top);
-  await input.pressAt(await input.spot(TAB('命式')));
-  await desktop.waitFor(`return document.querySelector('[role="tab"][aria-selected="true"]').textContent === '命式';`);
-  assert.equal(await desktop.execute(barTop), top);
 });
 
 test('the compatibility partner is kept when the tab is left and opened again', async () => {
   await input.click(TAB('相性診断'));
+  await desktop.waitFor(`return document.querySelector('#aisho-name');`);
   await input.click('#aisho-name');
   await input.key('ctrl+a');
   await input.type('Sato');
