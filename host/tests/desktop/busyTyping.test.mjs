@@ -19,6 +19,9 @@ const random = () => {
 };
 const between = (low, high) => low + Math.floor(random() * (high - low + 1));
 
+// Fifty dates as a person types them; fewer for a quick look at a change.
+const DATES = Number(process.env.BUSY_TYPING_DATES ?? 50);
+
 let desktop;
 let input;
 let load;
@@ -49,7 +52,7 @@ const settled = (expected) =>
     .waitFor(
       `return document.activeElement === document.body &&
          arguments[0].every((s, i) => document.querySelector(s).value === arguments[1][i]);`,
-      { timeout: 60000 },
+      { timeout: 30000 },
       [FIELDS, expected],
     )
     .catch(() => undefined);
@@ -71,11 +74,11 @@ async function clickAndType(selector, text, keyGap) {
   input.typeAtPace(text, keyGap);
 }
 
-test('fifty dates typed by clicking into each field are the dates shown', async () => {
+test('dates typed by clicking into each field are the dates shown', async () => {
   await spotsOnce();
   const name = (await values())[0];
   const wrong = [];
-  for (let i = 0; i < 50; i++) {
+  for (let i = 0; i < DATES; i++) {
     const date = [String(between(1900, 2060)), String(between(1, 12)), String(between(1, 28))];
     await clickAndType('#kantei-year', date[0], between(90, 140));
     await clickAndType('#kantei-month', date[1], between(90, 140));
@@ -85,6 +88,7 @@ test('fifty dates typed by clicking into each field are the dates shown', async 
     await settled(expected);
     const shown = await values();
     if (shown.join() !== expected.join()) wrong.push(`typed ${date.join('-')}, shown ${shown.slice(1).join('-')}`);
+    process.stderr.write(`busyTyping: date ${i + 1} of ${DATES}, ${wrong.length} wrong\n`);
   }
   assert.deepEqual(wrong, []);
 });
