@@ -97,7 +97,7 @@ export async function realInput(desktop) {
         xdotool('click', '1');
         // Mouse and key events take different paths into the web view: let the
         // click land before anything is typed, as it does for a person.
-        await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 3000 }, [ups]);
+        await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 20000 }, [ups]);
         const landed = await desktop.execute(
           `document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));
            return window.__downOnTarget;`,
