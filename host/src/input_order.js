@@ -14,7 +14,7 @@
   const MODIFIERS = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock', 'NumLock', 'ScrollLock',
     'Fn', 'FnLock', 'Hyper', 'Super', 'Symbol', 'SymbolLock', 'OS']);
   // Longest wait for an event the host announced; past it, whatever is held is let go.
-  const GIVE_UP_MS = 3000;
+  const GIVE_UP_MS = 10000;
 
   let keysSeen = 0;
   const pressesAhead = []; // keys typed before each announced press not seen here yet
@@ -73,12 +73,16 @@
   const watch = () => {
     clearTimeout(giveUpTimer);
     if (!waiting()) return;
-    giveUpTimer = setTimeout(() => {
+    const due = performance.now() + GIVE_UP_MS;
+    const check = () => {
+      // A timer that runs late shows a page still busy with what came before: wait on.
+      if (performance.now() - due > 250) return watch();
       // An announced event never came (or the counts disagree): let everything go.
       pressesAhead.length = 0;
       for (const press of focusQueue) keysSeen = Math.max(keysSeen, press.keysBefore);
       settle();
-    }, GIVE_UP_MS);
+    };
+    giveUpTimer = setTimeout(check, GIVE_UP_MS);
   };
 
   window.__hoshidoPress = (keysBefore) => {

@@ -52,7 +52,7 @@ const settled = (expected) =>
     .waitFor(
       `return document.activeElement === document.body &&
          arguments[0].every((s, i) => document.querySelector(s).value === arguments[1][i]);`,
-      { timeout: 30000 },
+      { timeout: 120000 },
       [FIELDS, expected],
     )
     .catch(() => undefined);
