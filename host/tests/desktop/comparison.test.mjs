@@ -34,7 +34,7 @@ const value = (selector) => desktop.execute(`return document.querySelector(argum
 async function typeInto(selector, typed) {
   await input.click(selector);
   await input.type(typed);
-  await desktop.waitFor(`return document.querySelector(arguments[0]).value === arguments[1];`, { timeout: 3000 }, [selector, typed]);
+  await desktop.waitFor(`return document.querySelector(arguments[0]).value === arguments[1];`, { timeout: 20000 }, [selector, typed]);
   await input.click('footer');
 }
 

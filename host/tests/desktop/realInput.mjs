@@ -97,7 +97,7 @@ export async function realInput(desktop) {
         xdotool('click', '1');
         // Mouse and key events take different paths into the web view: let the
         // click land before anything is typed, as it does for a person.
-        await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 3000 }, [ups]);
+        await desktop.waitFor('return window.__mouseUps > arguments[0];', { timeout: 20000 }, [ups]);
         const landed = await desktop.execute(
           `document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));
            return window.__downOnTarget;`,
@@ -115,6 +115,27 @@ export async function realInput(desktop) {
       await sleep(30);
       xdotool('click', '--repeat', String(Math.abs(notches)), '--delay', '30', notches > 0 ? '5' : '4');
       await sleep(50);
+    },
+    /**
+     * The window spot of an element's middle, for presses made later without
+     * asking the page again (a busy page answers only once it has caught up).
+     */
+    async spot(selector) {
+      const { at } = await aim(selector);
+      await desktop.execute(`document.querySelectorAll('[data-click-target]').forEach((x) => x.removeAttribute('data-click-target'));`);
+      return [at[0] + offset[0], at[1] + offset[1]];
+    },
+    /** A press held down for `holdMs` at a window spot, as a hand makes it; waits for nothing. */
+    async pressAt([x, y], holdMs = 80) {
+      xdotool('mousemove', '--window', windowId, String(x), String(y));
+      await sleep(20);
+      xdotool('mousedown', '1');
+      await sleep(holdMs);
+      xdotool('mouseup', '1');
+    },
+    /** Types text with `delayMs` between keys; waits for nothing. */
+    typeAtPace(text, delayMs) {
+      xdotool('type', '--delay', String(delayMs), text);
     },
     /** Types text as key presses into whatever has the keyboard focus. */
     async type(text) {

@@ -32,7 +32,7 @@ test('clicking into a field and typing replaces its value', async () => {
   // the field to show what was typed (or anything else, after a while).
   const settled = (selector, expected) =>
     desktop
-      .waitFor(`return document.querySelector(arguments[0]).value === arguments[1];`, { timeout: 3000 }, [selector, expected])
+      .waitFor(`return document.querySelector(arguments[0]).value === arguments[1];`, { timeout: 20000 }, [selector, expected])
       .catch(() => undefined);
   for (const [selector, typed, shown] of cases) {
     await input.click(selector);

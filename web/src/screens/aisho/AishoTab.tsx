@@ -9,7 +9,6 @@ import type { ChartTabProps } from '../../state/tabStore';
 import { AishoBoard, BOTH_COLOUR, PERSON1_COLOUR, PERSON2_COLOUR } from './AishoBoard';
 import { AishoCorners } from './AishoCorners';
 import {
-  INITIAL_PARTNER,
   blockKey,
   blockText,
   computePair,
@@ -19,6 +18,7 @@ import {
   type PrintoutTexts,
 } from './aishoModel';
 import { AISHO_LAYOUTS, RELATIONSHIP_TYPE_NAMES, layoutOf, type AishoLayout } from './layouts';
+import { keepPartner, keptPartner } from './keptPartner';
 import { PartnerForm } from './PartnerForm';
 import { printAishoReport, takeKeptPrintout } from './printAisho';
 import { TextBlock } from './TextBlock';
@@ -27,27 +27,40 @@ import { GroupAishoView } from './group/GroupAishoView';
 /** The appraised person against a partner: boards, day stems, branch interactions and their texts. */
 export function AishoTab({ bundle }: ChartTabProps) {
   const [kept] = useState(takeKeptPrintout);
-  const [partner, setPartner] = useState<ChartInput>(() => tabStore.getState().pendingPartner ?? kept?.partner ?? INITIAL_PARTNER);
+  const [partner, showPartner] = useState<ChartInput>(
+    () => tabStore.getState().pendingPartner ?? kept?.partner ?? keptPartner(),
+  );
+  const setPartner = (next: ChartInput) => {
+    keepPartner(next);
+    showPartner(next);
+  };
   const [rewrites, setRewrites] = useState<PrintoutTexts>(() => kept?.customTexts ?? {});
   // A partner sent from the register lands in the form, now or while the tab is open.
   useEffect(() => {
-    tabStore.getState().clearPendingPartner();
-    return tabStore.subscribe(({ pendingPartner, clearPendingPartner }) => {
-      if (pendingPartner === null) return;
-      setPartner(pendingPartner);
-      clearPendingPartner();
+    const { pendingPartner, clearPendingPartner } = tabStore.getState();
+    if (pendingPartner !== null) keepPartner(pendingPartner);
+    clearPendingPartner();
+    return tabStore.subscribe(({ pendingPartner: sent, clearPendingPartner: clear }) => {
+      if (sent === null) return;
+      keepPartner(sent);
+      showPartner(sent);
+      clear();
     });
   }, []);
 
   const layout = layoutOf(useSettings((s) => s.aishoLayoutId));
   const overrides = useAppraisal((s) => s.textOverrides);
   const self = bundle.meishiki;
-  const answer = useMemo(() => computePair(self, partner, overrides, layout.relationMode), [self, partner, overrides, layout.relationMode]);
+  const answer = useMemo(
+    () => computePair(self, partner, overrides, layout.relationMode),
+    [self, partner, overrides, layout.relationMode],
+  );
 
   const blocks = {
     text: (block: BlockId, fallback: string) => blockText(rewrites, layout.relationMode, block, fallback),
     rewritten: (block: BlockId) => Object.hasOwn(rewrites, blockKey(layout.relationMode, block)),
-    save: (block: BlockId, text: string) => setRewrites((r) => ({ ...r, [blockKey(layout.relationMode, block)]: text })),
+    save: (block: BlockId, text: string) =>
+      setRewrites((r) => ({ ...r, [blockKey(layout.relationMode, block)]: text })),
     reset: (block: BlockId) =>
       setRewrites((r) => {
         const { [blockKey(layout.relationMode, block)]: _dropped, ...rest } = r;
@@ -67,7 +80,13 @@ export function AishoTab({ bundle }: ChartTabProps) {
                 type="button"
                 onClick={() =>
                   printAishoReport(
-                    { selfMeishiki: self, partnerMeishiki: answer.partner, total: answer.total, customTexts: rewrites, layoutId: layout.id },
+                    {
+                      selfMeishiki: self,
+                      partnerMeishiki: answer.partner,
+                      total: answer.total,
+                      customTexts: rewrites,
+                      layoutId: layout.id,
+                    },
                     partner,
                     layout,
                   )
@@ -81,7 +100,10 @@ export function AishoTab({ bundle }: ChartTabProps) {
         </div>
         <PartnerForm partner={partner} onChange={setPartner} />
         {!answer.ok ? (
-          <p role="alert" className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 ring-1 ring-rose-200 dark:bg-rose-950 dark:text-rose-300 dark:ring-rose-900">
+          <p
+            role="alert"
+            className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 ring-1 ring-rose-200 dark:bg-rose-950 dark:text-rose-300 dark:ring-rose-900"
+          >
             {answer.error}
           </p>
         ) : (
@@ -96,7 +118,11 @@ export function AishoTab({ bundle }: ChartTabProps) {
 
 function LayoutSwitch({ current }: { current: AishoLayout }) {
   return (
-    <div role="radiogroup" aria-label="相性鑑定書のレイアウト" className="flex gap-1 rounded-lg bg-stone-100 p-1 dark:bg-stone-900">
+    <div
+      role="radiogroup"
+      aria-label="相性鑑定書のレイアウト"
+      className="flex gap-1 rounded-lg bg-stone-100 p-1 dark:bg-stone-900"
+    >
       {AISHO_LAYOUTS.map((l) => (
         <button
           key={l.id}
@@ -106,7 +132,9 @@ function LayoutSwitch({ current }: { current: AishoLayout }) {
           title={l.docTitle}
           onClick={() => settingsStore.getState().setAishoLayoutId(l.id)}
           className={`rounded-md px-2.5 py-1 text-xs font-bold ${
-            l.id === current.id ? 'bg-white text-indigo-700 shadow-sm dark:bg-stone-800 dark:text-indigo-300' : 'text-stone-600 dark:text-stone-300'
+            l.id === current.id
+              ? 'bg-white text-indigo-700 shadow-sm dark:bg-stone-800 dark:text-indigo-300'
+              : 'text-stone-600 dark:text-stone-300'
           }`}
         >
           {`${l.icon} ${l.label}`}
@@ -123,7 +151,17 @@ interface Blocks {
   reset(block: BlockId): void;
 }
 
-function Block({ id, title, fallback, blocks }: { id: BlockId; title: string; fallback: string; blocks: Blocks }) {
+function Block({
+  id,
+  title,
+  fallback,
+  blocks,
+}: {
+  id: BlockId;
+  title: string;
+  fallback: string;
+  blocks: Blocks;
+}) {
   return (
     <TextBlock
       title={title}
@@ -137,7 +175,17 @@ function Block({ id, title, fallback, blocks }: { id: BlockId; title: string; fa
 
 const fixed = (n: number, digits: number) => n.toFixed(digits);
 
-function PairResults({ self, partner, total, blocks }: { self: Meishiki; partner: Meishiki; total: CompatibilityResult; blocks: Blocks }) {
+function PairResults({
+  self,
+  partner,
+  total,
+  blocks,
+}: {
+  self: Meishiki;
+  partner: Meishiki;
+  total: CompatibilityResult;
+  blocks: Blocks;
+}) {
   const { uchuban, nikkanRelation, ihouhoMatches } = total.aisho;
   const defaults = defaultTexts(total);
   const percent = uchuban.overlapRatio * 100;
@@ -146,24 +194,44 @@ function PairResults({ self, partner, total, blocks }: { self: Meishiki; partner
     <div className="mt-5 space-y-5">
       <div className="flex flex-wrap justify-center gap-4 text-xs font-bold">
         <span style={{ color: PERSON1_COLOUR }}>{`本人（日柱 ${kanshiLabel(self.insen.pillars.day)}）`}</span>
-        <span style={{ color: PERSON2_COLOUR }}>{`お相手（日柱 ${kanshiLabel(partner.insen.pillars.day)}）`}</span>
+        <span
+          style={{ color: PERSON2_COLOUR }}
+        >{`お相手（日柱 ${kanshiLabel(partner.insen.pillars.day)}）`}</span>
         <span className="flex items-center gap-1" style={{ color: BOTH_COLOUR }}>
-          <span className="inline-block h-3 w-5 rounded-sm border-2 border-dashed" style={{ borderColor: BOTH_COLOUR }} />
+          <span
+            className="inline-block h-3 w-5 rounded-sm border-2 border-dashed"
+            style={{ borderColor: BOTH_COLOUR }}
+          />
           共有領域
         </span>
       </div>
       <div className="grid items-center gap-5 md:grid-cols-2">
-        <AishoBoard overlap={uchuban} self={self} partner={partner} labels={names} className="mx-auto w-full max-w-[22rem] text-stone-700 dark:text-stone-300" />
+        <AishoBoard
+          overlap={uchuban}
+          self={self}
+          partner={partner}
+          labels={names}
+          className="mx-auto w-full max-w-[22rem] text-stone-700 dark:text-stone-300"
+        />
         <div className="space-y-3 rounded-xl bg-stone-50 p-4 dark:bg-stone-900" data-testid="overlap-panel">
           <div className="flex items-baseline justify-between gap-2">
             <span className="text-xs font-bold text-stone-500">行動領域の重複度</span>
-            <span className="rounded-full bg-violet-100 px-2 py-0.5 text-xs font-bold text-violet-700 dark:bg-violet-950 dark:text-violet-300" data-testid="relationship-type">
+            <span
+              className="rounded-full bg-violet-100 px-2 py-0.5 text-xs font-bold text-violet-700 dark:bg-violet-950 dark:text-violet-300"
+              data-testid="relationship-type"
+            >
               {RELATIONSHIP_TYPE_NAMES[uchuban.relationshipType]}
             </span>
           </div>
-          <p className="font-serif text-3xl font-bold" data-testid="overlap-percent">{`${fixed(percent, 1)}%`}</p>
+          <p
+            className="font-serif text-3xl font-bold"
+            data-testid="overlap-percent"
+          >{`${fixed(percent, 1)}%`}</p>
           <div className="h-2 overflow-hidden rounded-full bg-stone-200 dark:bg-stone-800">
-            <div className="h-full rounded-full" style={{ width: `${Math.min(100, percent)}%`, backgroundColor: BOTH_COLOUR }} />
+            <div
+              className="h-full rounded-full"
+              style={{ width: `${Math.min(100, percent)}%`, backgroundColor: BOTH_COLOUR }}
+            />
           </div>
           <dl className="grid grid-cols-3 gap-2 text-center text-xs">
             {[
@@ -173,7 +241,9 @@ function PairResults({ self, partner, total, blocks }: { self: Meishiki; partner
             ].map(([label, value]) => (
               <div key={label as string}>
                 <dt className="text-stone-500">{label}</dt>
-                <dd className="font-bold" data-testid={`area-${label as string}`}>{fixed(value as number, 3)}</dd>
+                <dd className="font-bold" data-testid={`area-${label as string}`}>
+                  {fixed(value as number, 3)}
+                </dd>
               </div>
             ))}
           </dl>
@@ -184,29 +254,52 @@ function PairResults({ self, partner, total, blocks }: { self: Meishiki; partner
         <h3 className="mb-3 text-xs font-bold tracking-[0.2em] text-stone-500">精神と現実の相性カルテ</h3>
         <h4 className="text-sm font-bold">精神の波長（日干同士）</h4>
         <div className="my-2 flex flex-wrap items-center gap-2">
-          <span className="font-serif text-2xl" data-testid="day-stems">{`${stemGlyph(self.insen.pillars.day.kan)}×${stemGlyph(partner.insen.pillars.day.kan)}`}</span>
-          <span className="rounded-full bg-indigo-100 px-2 py-0.5 text-xs font-bold text-indigo-700 dark:bg-indigo-950 dark:text-indigo-300">{nikkanRelation.label}</span>
-          <span className="text-xs text-stone-500" data-testid="nikkan-detail">{nikkanRelation.detail}</span>
+          <span
+            className="font-serif text-2xl"
+            data-testid="day-stems"
+          >{`${stemGlyph(self.insen.pillars.day.kan)}×${stemGlyph(partner.insen.pillars.day.kan)}`}</span>
+          <span className="rounded-full bg-indigo-100 px-2 py-0.5 text-xs font-bold text-indigo-700 dark:bg-indigo-950 dark:text-indigo-300">
+            {nikkanRelation.label}
+          </span>
+          <span className="text-xs text-stone-500" data-testid="nikkan-detail">
+            {nikkanRelation.detail}
+          </span>
         </div>
         <Block id="nikkan" title="精神の波長" fallback={defaults.nikkan} blocks={blocks} />
         <h4 className="mt-5 text-sm font-bold">現実の結びつき（地支の位相法）</h4>
         {ihouhoMatches.length === 0 ? (
-          <p className="mt-2 text-sm text-stone-600 dark:text-stone-300">地支の衝突・摩擦：なし（平穏な結びつき）</p>
+          <p className="mt-2 text-sm text-stone-600 dark:text-stone-300">
+            地支の衝突・摩擦：なし（平穏な結びつき）
+          </p>
         ) : (
           <ul className="mt-2 space-y-3">
             {matchGroups(ihouhoMatches).map((g) => (
-              <li key={g.name} data-testid="match-group" className="rounded-lg bg-stone-50 p-3 dark:bg-stone-900">
+              <li
+                key={g.name}
+                data-testid="match-group"
+                className="rounded-lg bg-stone-50 p-3 dark:bg-stone-900"
+              >
                 <div className="mb-2 flex flex-wrap items-center gap-2">
-                  <span className={`text-sm font-bold ${g.type === 'gohou' ? 'text-emerald-700 dark:text-emerald-400' : 'text-rose-700 dark:text-rose-400'}`}>
+                  <span
+                    className={`text-sm font-bold ${g.type === 'gohou' ? 'text-emerald-700 dark:text-emerald-400' : 'text-rose-700 dark:text-rose-400'}`}
+                  >
                     {`${g.type === 'gohou' ? '✦' : '⚠'} ${g.name}`}
                   </span>
                   {g.combinations.map((c, i) => (
-                    <span key={i} className="rounded bg-stone-200 px-1.5 py-0.5 text-[11px] dark:bg-stone-800">
+                    <span
+                      key={i}
+                      className="rounded bg-stone-200 px-1.5 py-0.5 text-[11px] dark:bg-stone-800"
+                    >
                       {c}
                     </span>
                   ))}
                 </div>
-                <Block id={`ihouho_${g.name}`} title={g.name} fallback={defaults[`ihouho_${g.name}`] ?? ''} blocks={blocks} />
+                <Block
+                  id={`ihouho_${g.name}`}
+                  title={g.name}
+                  fallback={defaults[`ihouho_${g.name}`] ?? ''}
+                  blocks={blocks}
+                />
               </li>
             ))}
           </ul>

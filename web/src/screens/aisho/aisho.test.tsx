@@ -8,7 +8,8 @@ import { settingsStore } from '../../records/settingsStore';
 import { tabStore } from '../../state/tabStore';
 import { AishoBoard } from './AishoBoard';
 import { AishoTab } from './AishoTab';
-import { blockText, computePair, matchGroups, paragraphsOf } from './aishoModel';
+import { INITIAL_PARTNER, blockText, computePair, matchGroups, paragraphsOf } from './aishoModel';
+import { keepPartner } from './keptPartner';
 
 const input = (date: string, gender: 'male' | 'female', name = ''): ChartInput => {
   const [year, month, day] = date.split('-').map(Number) as [number, number, number];
@@ -98,6 +99,7 @@ describe('compatibility screen', { timeout: 30000 }, () => {
   afterEach(() => {
     cleanup();
     settingsStore.getState().setAishoLayoutId('normal');
+    keepPartner(INITIAL_PARTNER);
   });
 
   it('shows the figures of the default partner and offers printing', () => {
@@ -130,6 +132,15 @@ describe('compatibility screen', { timeout: 30000 }, () => {
     expect(screen.getByTestId('overlap-percent').textContent).toBe('26.3%');
     fireEvent.blur(year);
     expect(year.value).toBe('2068');
+    expect(screen.getByRole('status').textContent).toBe('2068 に補正しました（入力: ３０００）');
+  });
+
+  it('keeps the partner when the tab is left and opened again', () => {
+    render(<AishoTab bundle={SELF} />);
+    fireEvent.change(screen.getByLabelText('お名前（任意）'), { target: { value: '佐藤' } });
+    cleanup();
+    render(<AishoTab bundle={SELF} />);
+    expect((screen.getByLabelText('お名前（任意）') as HTMLInputElement).value).toBe('佐藤');
   });
 
   it('takes a partner sent from the register and clears it', () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normaliseDigits, valueOnBlur, valueWhileTyping } from './numericField';
+import { clampNote, normaliseDigits, valueOnBlur, valueWhileTyping } from './numericField';
 
 describe('numeric field', () => {
   it.each([
@@ -34,5 +34,18 @@ describe('numeric field', () => {
     ['ー', 0, 59, 0],
   ])('leaving %j in %i–%i gives %i', (text, min, max, value) => {
     expect(valueOnBlur(text, min, max)).toBe(value);
+  });
+
+  it.each([
+    ['19855', 1897, 2068, '2068 に補正しました（入力: 19855）'],
+    ['12', 1897, 2068, '1897 に補正しました（入力: 12）'],
+    ['１３', 1, 12, '12 に補正しました（入力: １３）'],
+    ['0', 1, 31, '1 に補正しました（入力: 0）'],
+    ['75', 0, 59, '59 に補正しました（入力: 75）'],
+    ['1990', 1897, 2068, null],
+    ['', 1, 31, null], // an emptied field takes its minimum without a note
+    ['12年', 1, 12, null],
+  ])('leaving %j in %i–%i notes %j', (text, min, max, note) => {
+    expect(clampNote(text, min, max)).toBe(note);
   });
 });

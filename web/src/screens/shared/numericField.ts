@@ -19,3 +19,15 @@ export function valueOnBlur(text: string, min: number, max: number): number {
   if (digits === '') return min;
   return Math.min(max, Math.max(min, Number.parseInt(digits, 10)));
 }
+
+/**
+ * The note shown beside a field whose typed number was out of range and was
+ * clamped on leaving it, or null when the typed text stands as it was.
+ */
+export function clampNote(text: string, min: number, max: number): string | null {
+  const digits = normaliseDigits(text);
+  if (digits === '') return null;
+  const typed = Number.parseInt(digits, 10);
+  if (typed >= min && typed <= max) return null;
+  return `${valueOnBlur(text, min, max)} に補正しました（入力: ${text.trim()}）`;
+}

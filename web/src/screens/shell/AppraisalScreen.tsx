@@ -35,38 +35,50 @@ export function AppraisalScreen() {
   useEffect(() => void meiboStore.getState().load(), []);
   usePrintShortcut();
 
-  if (aishoPrintPayload !== null) return <AishoReportView payload={aishoPrintPayload} />;
+  if (aishoPrintPayload !== null) {
+    return (
+      <div className="screen-zoom">
+        <AishoReportView payload={aishoPrintPayload} />
+      </div>
+    );
+  }
 
   return (
     <>
       <div className="min-h-screen bg-stone-100 text-stone-900 dark:bg-stone-900 dark:text-stone-100">
-        <Notice />
-        <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pb-16">
+        {/* The header keeps its size at every zoom, so the zoom buttons stay under the pointer. */}
+        <div className="mx-auto max-w-[64rem] px-4">
           <Header onPrint={() => void printReport()} />
-          <Card heading="鑑定情報の入力">
-            <InputForm />
-            {error !== null && (
-              <p
-                role="alert"
-                className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300"
-              >
-                {error}
-              </p>
-            )}
-          </Card>
-          {activeTab !== 'meibo' && (
-            <Card heading="顧客名簿（登録リスト）">
-              <QuickCustomerList />
-            </Card>
-          )}
-          <TabBar />
-          <TabContent tab={activeTab} bundle={bundle} />
-          <footer className="py-4 text-center text-xs text-stone-500">
-            高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–{calendarRange().lastYear}
-          </footer>
         </div>
-        {firstFrameShown && <PrivateMemo />}
-        <DerivationPanel />
+        <div className="screen-zoom">
+          <Notice />
+          <div className="mx-auto flex max-w-[64rem] flex-col gap-5 px-4 pt-1 pb-16">
+            <Card heading="鑑定情報の入力">
+              <InputForm />
+              {error !== null && (
+                <p
+                  role="alert"
+                  className="mt-4 rounded-lg bg-rose-50 px-3 py-2 text-sm text-rose-700 dark:bg-rose-950 dark:text-rose-300"
+                >
+                  {error}
+                </p>
+              )}
+            </Card>
+            {activeTab !== 'meibo' && (
+              <Card heading="顧客名簿（登録リスト）">
+                <QuickCustomerList />
+              </Card>
+            )}
+            <TabBar />
+            <TabContent tab={activeTab} bundle={bundle} />
+            <footer className="py-4 text-center text-xs text-stone-500">
+              高尾学派（標準）・節入り分単位判定 ／ 暦データ {calendarRange().firstYear}–
+              {calendarRange().lastYear}
+            </footer>
+          </div>
+          {firstFrameShown && <PrivateMemo />}
+          <DerivationPanel />
+        </div>
       </div>
       {firstFrameShown && <PrintReport />}
     </>

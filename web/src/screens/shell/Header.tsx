@@ -25,19 +25,32 @@ export function Header({ onPrint }: { onPrint(): void }) {
       </div>
       <div className="flex flex-col items-end gap-2">
         <div className="flex items-center gap-2">
-          <button type="button" className={roundButton} title="画面を縮小" aria-label="画面を縮小" onClick={() => s.setAppZoom(zoom - 0.1)}>
-            −
-          </button>
           <button
             type="button"
             className={roundButton}
+            title="画面を縮小"
+            aria-label="画面を縮小"
+            onClick={() => s.setAppZoom(zoom - 0.1)}
+          >
+            −
+          </button>
+          {/* One width for every percentage, so the buttons beside it never move. */}
+          <button
+            type="button"
+            className={`${roundButton} w-14 tabular-nums`}
             title="ズームを100%に戻す"
             aria-label="ズームを100%に戻す"
             onClick={() => s.setAppZoom(1)}
           >
             {`${Math.round(zoom * 100)}%`}
           </button>
-          <button type="button" className={roundButton} title="画面を拡大" aria-label="画面を拡大" onClick={() => s.setAppZoom(zoom + 0.1)}>
+          <button
+            type="button"
+            className={roundButton}
+            title="画面を拡大"
+            aria-label="画面を拡大"
+            onClick={() => s.setAppZoom(zoom + 0.1)}
+          >
             ＋
           </button>
           <button
