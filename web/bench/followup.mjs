@@ -5,7 +5,7 @@
 // Prints figures; never part of the tests.
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
-import { generatedClients } from './lib/clients.mjs';
+import { generatedClients, seedObjectStore } from './lib/clients.mjs';
 
 const COUNT = Number(process.env.FOLLOWUP_CLIENTS ?? 10_000);
 const ROUNDS = Number(process.env.FOLLOWUP_ROUNDS ?? 5);
@@ -29,26 +29,7 @@ try {
     ...c,
     cachedTags: { ...c.cachedTags, shugakuin: c.cachedTags['takao-standard'] },
   }));
-  await page.evaluate(async (clients) => {
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('hoshido', 2);
-      open.onupgradeneeded = () => {
-        const store = open.result.createObjectStore('customers', { keyPath: 'id' });
-        store.createIndex('createdAt', 'createdAt');
-        store.createIndex('nikkan', 'nikkan');
-        open.result.createObjectStore('custom_texts', { keyPath: 'id' });
-      };
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    const tx = db.transaction('customers', 'readwrite');
-    for (const client of clients) tx.objectStore('customers').put(client);
-    await new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, clients);
+  await seedObjectStore(page, clients);
 
   await page.goto(server.url + '/kantei');
   await page.getByRole('tab', { name: '名簿', exact: true }).click();

@@ -6,7 +6,7 @@
 import { writeFileSync } from 'node:fs';
 import { loadBundle } from '../../tools/content/bundle.mjs';
 import { installTestBridge, launchBrowser, serveDist } from '../e2e/harness.mjs';
-import { generatedClients } from './lib/clients.mjs';
+import { generatedClients, seedObjectStore } from './lib/clients.mjs';
 
 const COUNT = Number(process.env.REGISTER_CLIENTS ?? 10_000);
 const KEYSTROKES = Number(process.env.REGISTER_KEYSTROKES ?? 200);
@@ -28,26 +28,7 @@ try {
 
   // Seed the object store from a page of the same origin that runs no app script.
   await page.goto(server.url + '/manifest.webmanifest');
-  await page.evaluate(async (clients) => {
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('hoshido', 2);
-      open.onupgradeneeded = () => {
-        const store = open.result.createObjectStore('customers', { keyPath: 'id' });
-        store.createIndex('createdAt', 'createdAt');
-        store.createIndex('nikkan', 'nikkan');
-        open.result.createObjectStore('custom_texts', { keyPath: 'id' });
-      };
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    const tx = db.transaction('customers', 'readwrite');
-    for (const client of clients) tx.objectStore('customers').put(client);
-    await new Promise((resolve, reject) => {
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, generatedClients(COUNT));
+  await seedObjectStore(page, generatedClients(COUNT));
 
   await page.goto(server.url + '/kantei');
   await page.getByRole('tab', { name: '名簿', exact: true }).click();

@@ -25,3 +25,28 @@ export function generatedClients(count, { tags } = {}) {
     };
   });
 }
+
+// Writes clients into the page's object store, as the register keeps them
+// outside the desktop program; the page must be of the app's origin.
+export async function seedObjectStore(page, clients) {
+  await page.evaluate(async (clients) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('hoshido', 2);
+      open.onupgradeneeded = () => {
+        const store = open.result.createObjectStore('customers', { keyPath: 'id' });
+        store.createIndex('createdAt', 'createdAt');
+        store.createIndex('nikkan', 'nikkan');
+        open.result.createObjectStore('custom_texts', { keyPath: 'id' });
+      };
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const tx = db.transaction('customers', 'readwrite');
+    for (const client of clients) tx.objectStore('customers').put(client);
+    await new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, clients);
+}

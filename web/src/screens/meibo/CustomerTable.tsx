@@ -8,6 +8,7 @@ import { useTerms } from '../../records/terms';
 import { ConfirmButton } from '../shared/ConfirmButton';
 import { openCustomer, sendPartner, shortDate } from './customerActions';
 import { nextSort, ROW_HEIGHT, rowWindow, type TableSort, type TableSortKey } from './customerFilter';
+import { useAreaHeight } from '../shared/useAreaHeight';
 
 const INITIAL_HEIGHT = 560;
 
@@ -44,15 +45,7 @@ export const CustomerTable = memo(function CustomerTable({ rows, updating, loadi
   const { term } = useTerms();
   const area = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
-  const [height, setHeight] = useState(INITIAL_HEIGHT);
-
-  useLayoutEffect(() => {
-    const element = area.current;
-    if (!element) return undefined;
-    const observer = new ResizeObserver(() => setHeight(element.clientHeight || INITIAL_HEIGHT));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
+  const height = useAreaHeight(area, INITIAL_HEIGHT);
 
   const { from, to, above, below } = rowWindow(rows.length, scrollTop, height);
   const colSpan = COLUMNS.length + 2;

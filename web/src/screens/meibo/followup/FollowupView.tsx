@@ -1,7 +1,7 @@
 // 節目リスト: every client's turning points in a window of months, from the
 // core, computed a slice of the register at a time; filters by kind and day
 // stem, a count per kind, CSV export, and "鑑定" to open the client.
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import type { FollowupKind, FollowupRow } from '../../../core/practiceRecords';
 import { fileDateStamp, saveCsvFile } from '../../../exchange/saveFile';
 import { todayInJapan } from '../../../platform/clock';
@@ -14,6 +14,7 @@ import { openCustomer } from '../customerActions';
 import { inputClass, StemSelect } from '../FilterControls';
 import { followupDateLabel, writeFollowupCsv } from './followupCsv';
 import { followupInSlices, type FollowupList } from './followupSlices';
+import { useAreaHeight } from '../../shared/useAreaHeight';
 
 const ROW_HEIGHT = 40;
 const OVERSCAN = 8;
@@ -173,14 +174,7 @@ interface TableProps {
 const FollowupTable = memo(function FollowupTable({ rows, byId, kindLabel, loading }: TableProps) {
   const area = useRef<HTMLDivElement>(null);
   const [scrollTop, setScrollTop] = useState(0);
-  const [height, setHeight] = useState(INITIAL_HEIGHT);
-  useLayoutEffect(() => {
-    const element = area.current;
-    if (!element) return undefined;
-    const observer = new ResizeObserver(() => setHeight(element.clientHeight || INITIAL_HEIGHT));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
+  const height = useAreaHeight(area, INITIAL_HEIGHT);
   const from = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN);
   const to = Math.max(from, Math.min(rows.length, Math.ceil((scrollTop + height) / ROW_HEIGHT) + OVERSCAN));
 
