@@ -30,7 +30,9 @@ after(async () => {
 
 const text = (selector) => desktop.execute(`return document.querySelector(arguments[0])?.textContent ?? null;`, [selector]);
 const panelOpen = () => desktop.execute(`return document.querySelector(arguments[0]) !== null;`, [PANEL]);
-const focusedFigure = () => desktop.execute(`return document.activeElement?.dataset?.figure ?? null;`);
+// A key is handled when the page gets to it, which on a busy machine is after xdotool returns.
+const focusMovesTo = (figure) =>
+  desktop.waitFor(`return document.activeElement?.dataset?.figure === arguments[0];`, {}, [figure]);
 
 async function shot(name) {
   await desktop.waitFor(`return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))));`);
@@ -75,9 +77,9 @@ for (const theme of ['dark', 'light']) {
     // Esc closes it and gives the focus back; Tab and Enter open the next figure.
     await input.key('Escape');
     await desktop.waitFor(`return document.querySelector(arguments[0]) === null;`, {}, [PANEL]);
-    assert.equal(await focusedFigure(), 'star-center');
+    await focusMovesTo('star-center');
     await input.key('Tab');
-    assert.equal(await focusedFigure(), 'star-west');
+    await focusMovesTo('star-west');
     await input.key('Return');
     await desktop.waitFor(`return document.querySelector('[data-testid="derivation-figure"]')?.textContent.startsWith('右手の星');`);
     await input.key('Escape');
@@ -95,7 +97,7 @@ for (const theme of ['dark', 'light']) {
     await shot(`${theme}-derivation-ritsuun`);
     await input.click(`${PANEL} header button`);
     await desktop.waitFor(`return document.querySelector(arguments[0]) === null;`, {}, [PANEL]);
-    assert.equal(await focusedFigure(), 'daiun-ritsuun');
+    await focusMovesTo('daiun-ritsuun');
     assert.equal(await panelOpen(), false);
   });
 }
