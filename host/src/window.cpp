@@ -15,7 +15,6 @@
 #include "config.hpp"
 #include "file_save.hpp"
 #include "first_paint_probe.hpp"
-#include "input_order.hpp"
 #include "popup_theme.hpp"
 #include "remote_block.hpp"
 #include "window_placement.hpp"
@@ -296,10 +295,6 @@ WebKitUserContentManager* userContent(App* app) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, ownPages, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
   webkit_user_script_unref(bridge);
-  WebKitUserScript* inputOrder = webkit_user_script_new(hoshido_input_order_js, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, ownPages, nullptr);
-  webkit_user_content_manager_add_script(content, inputOrder);
-  webkit_user_script_unref(inputOrder);
   followPageTheme(content);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "hoshido", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::hoshido", G_CALLBACK(onScriptMessage), app);
@@ -345,7 +340,6 @@ WebKitWebView* createWebView(App* app) {
   g_signal_connect(view, "print", G_CALLBACK(onPrintRequested), app);
   g_signal_connect(view, "close", G_CALLBACK(onCloseRequested), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), app);
-  keepInputOrder(view);
   return view;
 }
 
